@@ -1,24 +1,38 @@
-#include "database.h"
+#include "glyvantform.h"
+#include "itaijilistform.h"
+#include "paster.h"
+#include "singleinstance.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <cstdio>
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QToolTip>
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    try {
-        Database db;
-        db.open(QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3")));
-        for (const char *t : {"mj", "busyu", "hentaikana", "itaiji", "oldnewucs"}) {
-            Query q(&db);
-            q.setSql(QStringLiteral("select count(*) as n from \"%1\"").arg(QLatin1String(t)));
-            q.open();
-            std::printf("%s: %lld\n", t, q.integer(QStringLiteral("n")));
-        }
-    } catch (const DbError &e) {
-        std::fprintf(stderr, "%s\n", e.message().toUtf8().constData());
-        return 1;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glyvant"));
+
+    // The database check comes first, even when an instance is running.
+    if (!QFileInfo(QStringLiteral("IPAmj.db3")).isFile()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("起動失敗"),
+                        QStringLiteral("データベースのファイルが見つかりません． "), QMessageBox::Ok);
+        box.exec();
+        return 0;
     }
-    return 0;
+    SingleInstance instance;
+    if (instance.start() == SingleInstance::Role::Secondary)
+        return 0;
+
+    TGlyvantForm form;
+    TItaijiListForm variants;
+    form.setVariantWindow(&variants);
+    Paster paster({&form, [&form](bool on) { if (form.stayOnTop() != on) form.ToggleStayOnTop(); },
+                   [&] { return QList<QWidget *>{&form, &variants}; },
+                   [&variants] { if (variants.isVisible()) variants.raise(); },
+                   [&form](const QString &msg) { QToolTip::showText(form.mapToGlobal(QPoint(120, 60)), msg, &form); }});
+    form.setPaster(&paster);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.bringForward(); });
+    form.show();
+    return app.exec();
 }

@@ -1,0 +1,27 @@
+#pragma once
+// The main window's four saved values in a UTF-16LE profile file with BOM.
+#include <QString>
+
+struct WindowSettings {
+    int Left = 0;
+    int Top = 0;
+    int Height = 554;
+    QString Text = QStringLiteral("9089");
+};
+
+// Creates a file holding only the byte-order mark when there is none (a
+// failure to create it is not an error: the defaults are used). Missing keys
+// and values that are not numbers give the defaults; defaultTop is the
+// window's top at that moment.
+WindowSettings LoadWindowSettings(const QString &path, int defaultTop = 0);
+// Updates section MainForm, keeping whatever else the file holds. Returns
+// false with a message when the file cannot be written.
+bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error = nullptr);
+
+// The program file's path with ".ini" in place of its extension; when that
+// folder cannot be written, the same file name in the user's configuration folder.
+QString SettingsFilePath(const QString &programPath, const QString &configFolder);
+
+// Profile-file text handling, exposed for tests.
+QString ReadProfileString(const QString &content, const QString &section, const QString &key, bool *found);
+QString WriteProfileString(const QString &content, const QString &section, const QString &key, const QString &value);

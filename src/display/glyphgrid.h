@@ -1,0 +1,27 @@
+#pragma once
+// Layout and texts of the glyph grid, without widgets.
+#include "fontinfo.h"
+
+#include <QString>
+#include <optional>
+#include <utility>
+
+struct GridShape {
+    int rows = 1;
+    int columns = 1;
+    // Cell of entry i, or {-1,-1} past the end.
+    std::pair<int, int> cellOf(int i, int count) const
+    {
+        if (i < 0 || i >= count)
+            return {-1, -1};
+        return {i % columns, i / columns};
+    }
+};
+
+// (n - 1) div c + 1 rows, truncating toward zero: 0 entries still give one row.
+GridShape FillGlyphGrid(int entries, int columns);
+int GlyphIndex(int column, int row, int columns);
+// Code line (" " + CodeLIst) and reading line ("  " + Yomi).
+std::pair<QString, QString> DetailTexts(const TFontInfo &entry);
+// The label drawn under a glyph, or none.
+std::optional<QString> GlyphLabel(const TFontInfo &entry);

@@ -1,0 +1,99 @@
+#include "searchkey.h"
+
+QString RemoveFirst(QString text, const QString &what)
+{
+    const qsizetype i = text.indexOf(what);
+    if (i >= 0 && !what.isEmpty())
+        text.remove(i, what.size());
+    return text;
+}
+
+QString NormalizeSearchText(const QString &text)
+{
+    QString s = text;
+    s.remove(QChar(0x0020));
+    s.remove(QChar(0x3000));
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 0x20)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 0x20)
+        --e;
+    if (b == e)
+        return {};
+    for (QChar &c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFEE0));
+        if (c.unicode() >= u'a' && c.unicode() <= u'z')
+            c = QChar(char16_t(c.unicode() - 0x20));
+    }
+    return s;
+}
+
+bool ParseWholeNumber(const QString &text, qint64 *value)
+{
+    if (text.isEmpty())
+        return false;
+    bool ok = false;
+    qint64 v = 0;
+    if (text.startsWith(QLatin1String("0X"))) {
+        const QString digits = text.mid(2);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        for (QChar c : digits)
+            if (!((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'F') || (c >= u'a' && c <= u'f')))
+                return false;
+        v = qint64(digits.toUInt(&ok, 16));
+        if (v > 0x7FFFFFFF)
+            v -= 0x100000000LL; // read as a 32-bit value
+    } else {
+        qsizetype i = 0;
+        if (text.startsWith(QLatin1Char('-')) || text.startsWith(QLatin1Char('+')))
+            i = 1;
+        if (i == text.size())
+            return false;
+        for (qsizetype k = i; k < text.size(); ++k)
+            if (!(text.at(k) >= u'0' && text.at(k) <= u'9'))
+                return false;
+        v = text.toLongLong(&ok, 10);
+        if (!ok || v < INT32_MIN || v > INT32_MAX)
+            return false;
+    }
+    if (!ok)
+        return false;
+    *value = v;
+    return true;
+}
+
+TSearchKey ParseSearchKey(const QString &normalized)
+{
+    TSearchKey k;
+    k.Key = RemoveFirst(RemoveFirst(normalized, QStringLiteral("U+")), QStringLiteral("MJ"));
+    for (qsizetype i = 0; i < k.Key.size(); ++i) {
+        if (k.Key.at(i) >= u'0' && k.Key.at(i) <= u'9') {
+            k.DigitPos = int(i) + 1;
+            break;
+        }
+    }
+    if (k.DigitPos > 0) {
+        qint64 v = 0;
+        k.Number = ParseWholeNumber(k.Key.mid(k.DigitPos - 1), &v) ? v : 0;
+    }
+    qint64 whole = 0;
+    k.KeyIsNumber = ParseWholeNumber(k.Key, &whole) && whole >= 0;
+    k.CodePoints_ = TextToUCS4(k.Key);
+    k.FirstCode = k.CodePoints_.empty() ? 0 : k.CodePoints_.front();
+    k.DigitOrKana = (k.FirstCode >= 0x30 && k.FirstCode <= 0x39) || (k.FirstCode >= 0x3040 && k.FirstCode <= 0x30FF);
+    return k;
+}
+
+char32_t SingleCodePoint(const TSearchKey &key)
+{
+    // CodePoints_ carries the final 0.
+    const size_t n = key.CodePoints_.empty() ? 0 : key.CodePoints_.size() - 1;
+    if (n == 1)
+        return key.FirstCode;
+    if (n == 2 && (key.CodePoints_[1] & 0xE0100) == 0xE0100)
+        return key.FirstCode;
+    return 0;
+}

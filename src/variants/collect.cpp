@@ -1,0 +1,63 @@
+#include "collect.h"
+
+#include "codepoint.h"
+
+#include <QCollator>
+#include <algorithm>
+
+namespace {
+class SortedList {
+public:
+    SortedList()
+    {
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+    void add(const QString &s)
+    {
+        const auto it = std::lower_bound(items.begin(), items.end(), s,
+                                         [this](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        if (it != items.end() && collator.compare(*it, s) == 0)
+            return;
+        items.insert(it, s);
+    }
+    QCollator collator;
+    QStringList items;
+};
+}
+
+QStringList CollectVariants(const QString &base, const VariantLookup &lookup)
+{
+    SortedList list;
+    list.add(base);
+    for (int pass = 0; pass < 3; ++pass) {
+        const int n = int(list.items.size());
+        for (int i = 0; i < n; ++i) {
+            const QString item = list.items.at(i); // the item at i now: additions shift later ones
+            for (const QString &v : lookup(item))
+                list.add(v);
+        }
+    }
+    if (list.items.size() <= 1)
+        return {};
+    return list.items;
+}
+
+QPoint DockVariantWindow(int mainLeft, int mainTop, int mainWidth) { return {mainLeft + mainWidth - 10, mainTop}; }
+
+QString VariantCopyText(const QStringList &cells, int current, bool all, bool references)
+{
+    auto ref = [](const QString &cell) {
+        if (cell.isEmpty())
+            return QString();
+        const CodePoints cps = TextToUCS4(cell);
+        return QStringLiteral("&#x") + HexCode(cps.empty() ? 0 : cps.front()) + QLatin1Char(';');
+    };
+    if (all) {
+        QString s;
+        for (const QString &c : cells)
+            s += references ? ref(c) : c;
+        return s;
+    }
+    const QString c = cells.value(current);
+    return references ? ref(c) : c;
+}
