@@ -47,6 +47,9 @@ GlyphGridView::GlyphGridView(const QString &dragSourceName, QWidget *parent) : Q
     verticalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // square cells, whatever the glyph font's height
+    horizontalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setMinimumSectionSize(1);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

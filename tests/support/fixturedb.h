@@ -2,6 +2,10 @@
 // Fixture databases made from SQL text, in a private temporary folder.
 #include <QString>
 #include <QTemporaryDir>
+#include <ostream>
+
+// Readable test output for Qt texts.
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 class FixtureDb {
 public:

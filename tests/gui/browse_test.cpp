@@ -1,0 +1,314 @@
+// The main window over a fixture database: refill, selection, select-all,
+// re-sorting, copy and the glyph rendering.
+#include "formfixture.h"
+#include "glyphpainter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+const QString kE010F = QString::fromUtf8("邉\U000E010F");
+const QString kE0110 = QString::fromUtf8("邉\U000E0110");
+const QString kE0111 = QString::fromUtf8("邉\U000E0111");
+
+void locate(FormFixture &f, const char *column, const char *value)
+{
+    ASSERT_TRUE(f.form->FDQuery1.Locate(QString::fromLatin1(column), QString::fromUtf8(value)));
+}
+}
+
+TEST(Browse, StartShowsTheFirstRecordsFamilyAndCount)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    EXPECT_EQ(f.current(), QStringLiteral("MJ000010"));
+    EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 1 件"));
+    EXPECT_EQ(f.form->Edit_Search->text(), QStringLiteral("9089")); // not searched at start-up
+    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ000010   U+4E00   "));
+    EXPECT_EQ(f.form->Edit_Yomikana->text(), QStringLiteral("  1 画　イチ・ひと"));
+    EXPECT_TRUE(f.form->Btn_Copyucs->isEnabled());
+    EXPECT_TRUE(f.form->stayOnTop());
+}
+
+TEST(Browse, OldAndNewFormsListedTogetherFromEitherSide)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    for (const char *ucs : {"U+5B66", "U+5B78"}) {
+        locate(f, "ucs", ucs);
+        EXPECT_EQ(f.listedCodes(), (QStringList{"MJ006930", "MJ006950", "MJ006931", "MJ006951"})) << ucs;
+        QStringList marks;
+        for (const auto &e : f.form->glyphs())
+            marks << e.NewGlyph;
+        EXPECT_EQ(marks, (QStringList{"5B66", "", "5B66", ""}));
+        EXPECT_EQ(f.titleCount(), 4);
+    }
+    EXPECT_EQ(f.cell(), std::make_pair(1, 0)); // 學 (MJ006950) is the second entry
+}
+
+TEST(Browse, FamilyWithoutPairSelectsTheCurrentGlyphAtItsIndex)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "MJcode", "MJ028002");
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
+    for (const auto &e : f.form->glyphs())
+        EXPECT_TRUE(e.NewGlyph.isEmpty());
+    EXPECT_EQ(f.cell(), std::make_pair(2, 0));
+    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+    EXPECT_EQ(f.form->StringGrid1->cellText(0, 0), kE010F);
+    EXPECT_EQ(f.form->StringGrid1->cellText(2, 0), kE0111);
+    EXPECT_EQ(f.form->StringGrid1->rowCount(), 1);
+    EXPECT_EQ(f.form->StringGrid1->rowHeight(0), 82);
+}
+
+TEST(Browse, SingleGlyphAndShortReading)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "ucs", "U+4E59");
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
+    EXPECT_EQ(f.cell(), std::make_pair(0, 0));
+    EXPECT_EQ(f.form->Edit_Yomikana->text(), QStringLiteral("  1 画　"));
+}
+
+TEST(Browse, EmptyResultDisplay)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    f.search(QStringLiteral("ない"));
+    EXPECT_TRUE(f.form->glyphs().empty());
+    EXPECT_EQ(f.titleCount(), 0);
+    EXPECT_EQ(f.form->StringGrid1->rowCount(), 1);
+    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
+    EXPECT_FALSE(f.form->Btn_Copyucs->isEnabled());
+    EXPECT_FALSE(f.form->Btn_Copyucsivs->isEnabled());
+    EXPECT_TRUE(f.form->findYomi().isEmpty());
+    EXPECT_EQ(f.current(), QStringLiteral("MJ000010")); // the record list stays
+}
+
+TEST(Browse, CtrlClickOnTheTitleReordersKeepingRecordAndGrid)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "MJcode", "MJ028001");
+    const QString title = f.title();
+    const QStringList codes = f.listedCodes();
+    f.held = {false, true, false};
+    f.form->DBGrid1TitleClick(0);
+    EXPECT_EQ(f.form->sortOrder(), 0);
+    EXPECT_EQ(f.current(), QStringLiteral("MJ028001"));
+    EXPECT_EQ(f.form->FDQuery1.row(0).mjcode, QStringLiteral("MJ000010"));
+    EXPECT_EQ(f.form->FDQuery1.row(2).mjcode, QStringLiteral("MJ057000")); // 5 strokes after the two of 1
+    EXPECT_EQ(f.title(), title);
+    EXPECT_EQ(f.listedCodes(), codes);
+    f.form->DBGrid1TitleClick(0);
+    EXPECT_EQ(f.form->sortOrder(), 1);
+    EXPECT_EQ(f.form->FDQuery1.row(2).mjcode, QStringLiteral("MJ006930"));
+    EXPECT_EQ(f.current(), QStringLiteral("MJ028001"));
+    EXPECT_FALSE(f.form->sorting());
+    for (Modifiers m : {Modifiers{}, Modifiers{true, true, false}, Modifiers{false, true, true}}) {
+        f.held = m;
+        f.form->DBGrid1TitleClick(0);
+        EXPECT_EQ(f.form->sortOrder(), 1);
+    }
+    f.held = {false, true, false};
+    f.form->DBGrid1TitleClick(1); // only the first column reacts
+    EXPECT_EQ(f.form->sortOrder(), 1);
+}
+
+TEST(Browse, FailedReorderDoesNotLeaveSortingSet)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    f.form->FDQuery1.setDatabase(nullptr); // the next open fails
+    f.held = {false, true, false};
+    EXPECT_THROW(f.form->DBGrid1TitleClick(0), DbError);
+    EXPECT_FALSE(f.form->sorting());
+}
+
+TEST(Browse, ClickOnTheCurrentRecordShowsItsGlyphsAgain)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.search(QStringLiteral("0"), {true, false, false}); // every radical
+    EXPECT_EQ(f.titleCount(), 10);
+    f.form->DBGrid1CellClick();
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ000010"});
+    EXPECT_EQ(f.titleCount(), 1);
+}
+
+TEST(GlyphGrid, EmptyCellsRefuseSelection)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "MJcode", "MJ028001");
+    f.form->resize(561, 515);
+    GlyphGridView *g = f.form->StringGrid1;
+    const QRect empty = g->visualRect(g->model()->index(0, 4));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, empty.center());
+    EXPECT_EQ(f.cell(), std::make_pair(1, 0));
+    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
+    EXPECT_FALSE(f.form->Btn_Copyucsivs->isEnabled());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 2)).center());
+    EXPECT_EQ(f.cell(), std::make_pair(2, 0));
+    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+}
+
+TEST(GlyphGrid, SelectAllCopyAndLeaving)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "MJcode", "MJ028001");
+    GlyphGridView *g = f.form->StringGrid1;
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_TRUE(f.form->selectedAll());
+    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
+    EXPECT_TRUE(g->highlighted(0, 0) && g->highlighted(2, 0));
+    EXPECT_FALSE(g->highlighted(3, 0));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(g, Qt::Key_C); // no Ctrl needed in this state
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kE010F + kE0110 + kE0111);
+    f.held = {true, false, false};
+    f.form->Btn_CopyucsClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#x9089;&#x9089;"));
+    f.held = {};
+    QTest::keyClick(g, Qt::Key_Left); // onto an empty cell: refused, but the state ends
+    EXPECT_FALSE(f.form->selectedAll());
+    QTest::keyClick(g, Qt::Key_A);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
+    EXPECT_FALSE(f.form->selectedAll());
+    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028001   U+9089   E0110"));
+}
+
+TEST(GlyphGrid, KeyAWithOneGlyphAndCtrlC)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    QTest::keyClick(f.form->StringGrid1, Qt::Key_A);
+    EXPECT_FALSE(f.form->selectedAll());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(f.form->StringGrid1, Qt::Key_C);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")); // C alone copies nothing
+    QTest::keyClick(f.form->StringGrid1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("一"));
+    f.held = {true, true, false};
+    QTest::keyClick(f.form->StringGrid1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x4E00;"));
+}
+
+TEST(Copy, ButtonsPlainReferencesAndNothingToCopy)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "MJcode", "MJ028001");
+    QClipboard *cb = QGuiApplication::clipboard();
+    f.form->Btn_CopyucsivsClick();
+    EXPECT_EQ(cb->text(), kE0110);
+    f.form->Btn_CopyucsClick();
+    EXPECT_EQ(cb->text(), QStringLiteral("邉"));
+    f.held = {true, false, false};
+    f.form->Btn_CopyucsivsClick();
+    EXPECT_EQ(cb->text(), QStringLiteral("&#x9089;&#xE0110;"));
+    f.held = {false, true, true}; // Ctrl or Alt change nothing
+    f.form->Btn_CopyucsivsClick();
+    EXPECT_EQ(cb->text(), kE0110);
+    locate(f, "ucs", "U+20B9F");
+    f.held = {};
+    f.form->Btn_CopyucsClick();
+    EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
+    EXPECT_EQ(cb->text().size(), 2);
+
+    f.search(QStringLiteral("ない")); // nothing listed: silent, clipboard kept
+    f.form->Btn_CopyucsivsClick();
+    EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
+    EXPECT_TRUE(f.form->lastError().isEmpty());
+}
+
+TEST(Copy, WarningWhenTheCurrentCellHoldsNoGlyph)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.form->Edit_Search->setText(QStringLiteral("か"));
+    f.form->Btn_HenKanaClick(f.form->Btn_HenKana); // two columns, four entries
+    f.form->Edit_Search->setText(QString());
+    f.form->Btn_SearchClick(f.form->Btn_Search); // five columns again, no fill
+    f.form->StringGrid1->forceCurrent(1, 1);      // a cell whose index lies past the list
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    f.form->Btn_CopyucsivsClick();
+    EXPECT_EQ(f.form->lastError(), QStringLiteral("文字が選択されていません．"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    EXPECT_FALSE(f.form->StringGrid1SelectCell(4, 1) && !f.form->Edit_ucsivs->text().isEmpty());
+}
+
+TEST(DoubleClick, LookupsAndInsertionText)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    locate(f, "ucs", "U+20B9F");
+    f.held = {false, true, false}; // Ctrl: the base character
+    f.form->StringGrid1DblClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("𠮟"));
+    f.held = {false, false, true}; // Alt: Unihan
+    f.form->StringGrid1DblClick();
+    f.held = {true, true, true}; // all three: nothing
+    f.form->StringGrid1DblClick();
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_TRUE(f.opened[0].endsWith(QStringLiteral("codepoint=20B9F")));
+    f.form->Image1Click();
+    EXPECT_EQ(f.opened.last(), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
+}
+
+TEST(Settings, CloseWritesTheFourKeys)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    f.form->Edit_Search->setText(QString::fromUtf8("邉\U000E0110 を"));
+    f.form->close();
+    const WindowSettings s = LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini")));
+    EXPECT_EQ(s.Text, QString::fromUtf8("邉\U000E0110 を"));
+    EXPECT_GT(s.Height, 0);
+}
+
+TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    GlyvantOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = db.folder() + QStringLiteral("/missing-folder/glyvant.ini");
+    o.showErrors = false;
+    TGlyvantForm form(o);
+    form.show();
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(form.lastError().contains(QStringLiteral("設定ファイル")));
+}
+
+TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
+{
+    QTemporaryDir dir;
+    QFile junk(dir.filePath(QStringLiteral("IPAmj.db3")));
+    junk.open(QIODevice::WriteOnly);
+    junk.write("not sqlite at all");
+    junk.close();
+    GlyvantOptions o;
+    o.databasePath = junk.fileName();
+    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+    o.showErrors = false;
+    TGlyvantForm form(o);
+    EXPECT_TRUE(form.lastError().contains(QStringLiteral("データベースを開けませんでした")));
+    form.Edit_Search->setText(QStringLiteral("9089"));
+    form.Btn_SearchClick(form.Btn_Search); // a message, no crash
+    form.DBGrid1CellClick();
+    form.Btn_CopyucsClick();
+    EXPECT_TRUE(form.close());
+}
+
+TEST(GlyphPainter, SelectorsPickTheirOwnGlyph)
+{
+    QFont font(QStringLiteral("IPAmj明朝"));
+    font.setPixelSize(64);
+    GlyphPainter p(font);
+    ASSERT_TRUE(p.valid()) << "the IPAmj Mincho font is not installed";
+    auto render = [&](const QString &text) {
+        QImage img(80, 80, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter painter(&img);
+        p.draw(painter, QRectF(0, 0, 80, 80), text, Qt::black);
+        return img;
+    };
+    const QImage base = render(QStringLiteral("邉"));
+    EXPECT_NE(p.glyphIndexes(kE010F), p.glyphIndexes(kE0110));
+    EXPECT_NE(render(kE010F), render(kE0110));
+    // a selector the font does not map draws the base glyph
+    EXPECT_EQ(render(QString::fromUtf8("邉\U000E01EF")), base);
+    EXPECT_NE(render(kE0110), base);
+}
