@@ -26,7 +26,7 @@ QFont cellFont(int cellHeight)
 
 TItaijiListForm::TItaijiListForm(KeyboardState kb, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::WindowDoesNotAcceptFocus),
+                          | Qt::WindowCloseButtonHint),
       keyboard(kb ? kb : SystemKeyboardState())
 {
     setObjectName(QStringLiteral("ItaijiListForm"));

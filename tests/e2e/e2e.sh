@@ -1,0 +1,234 @@
+#!/usr/bin/env bash
+# End-to-end checks of the real program in a real X server with a real
+# window manager: start-up, hand-over, settings, search, insertion into
+# another program's window, and the docked variant window.
+# usage: e2e.sh PROGRAM DATABASE [scenario...]
+set -uo pipefail
+program=$1 database=$2
+shift 2
+scenarios=("$@")
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants)
+
+for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: end-to-end checks skipped"; exit 77; }
+done
+[ -f "$database" ] || { echo "no database at $database: end-to-end checks skipped"; exit 77; }
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+# A free display, and a window manager that speaks EWMH.
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+openbox >/dev/null 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+export XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME="$work/home" && mkdir -p "$HOME"
+
+# The program file in a folder of its own: its settings file lands beside it.
+mkdir -p "$work/bin" "$work/data" "$work/empty"
+cp "$program" "$work/bin/glyvant"
+ln -s "$(readlink -f "$database")" "$work/data/IPAmj.db3"
+ini="$work/bin/glyvant.ini"
+
+wait_window() { # name-regex [seconds] -> window id
+  local end=$((SECONDS + ${2:-15})) w
+  while [ $SECONDS -lt $end ]; do
+    w=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+wait_title() { # window title [seconds]
+  local end=$((SECONDS + ${3:-10}))
+  while [ $SECONDS -lt $end ]; do
+    [ "$(xdotool getwindowname "$1" 2>/dev/null)" = "$2" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+frame() { # window -> "left top width height" of its frame
+  local x y w h ext
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
+  IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+  # getwindowgeometry gives the client's position
+  echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+}
+above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
+title_of() { sqlite3 "$database" "$1"; }
+start_main() {
+  (cd "$work/data" && exec "$work/bin/glyvant") >"$work/main.log" 2>&1 &
+  main_pid=$!
+  pids+=($main_pid)
+  main=$(wait_window '^Glyvant') || { fail "main window did not appear"; return 1; }
+}
+search() { # text
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  xdotool mousemove --window "$main" 120 22 click --repeat 3 1
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+
+scenario_startup() {
+  # without the database: the message box, exit status 0, no settings file
+  (cd "$work/empty" && exec "$work/bin/glyvant") >/dev/null 2>&1 &
+  local p=$!
+  if box=$(wait_window '^起動失敗$'); then
+    pass "missing database: message box 起動失敗"
+    xdotool windowactivate --sync "$box" 2>/dev/null; xdotool key Return
+  else
+    fail "missing database: no message box"
+  fi
+  wait $p; local rc=$?
+  [ $rc -eq 0 ] && pass "missing database: exit status 0" || fail "missing database: exit status $rc"
+  [ ! -e "$ini" ] && pass "missing database: no settings file" || fail "missing database: settings file created"
+
+  start_main || return
+  local n
+  n=$(title_of "select count(*) from mj where ucs=(select ucs from mj order by ucsnum, ivs limit 1)")
+  wait_title "$main" "Glyvant　検索数 : $n 件" && pass "title counts the first record's family ($n)" \
+    || fail "title is '$(xdotool getwindowname "$main")'"
+  above "$main" && pass "starts stay-on-top" || fail "not stay-on-top at start"
+
+  # a second start hands over to the running one, restoring it
+  xdotool windowminimize --sync "$main" 2>/dev/null
+  (cd "$work/data" && timeout 20 "$work/bin/glyvant") >/dev/null 2>&1
+  local rc2=$?
+  [ $rc2 -eq 0 ] && pass "second start exits 0" || fail "second start exit status $rc2"
+  local count
+  count=$(xdotool search --onlyvisible --name '^Glyvant' | wc -l)
+  [ "$count" -eq 1 ] && pass "one main window after the second start" || fail "$count main windows"
+  sleep 0.5
+  xprop -id "$main" _NET_WM_STATE | grep -q HIDDEN && fail "running window still minimised" \
+    || pass "running window restored"
+
+  search 9089
+  n=$(title_of "select count(*) from mj where ucs='U+9089'")
+  wait_title "$main" "Glyvant　検索数 : $n 件" && pass "9089 + Enter lists the U+9089 family ($n)" \
+    || fail "after 9089: '$(xdotool getwindowname "$main")'"
+
+  # close writes the settings file
+  xdotool type --delay 20 ""
+  wmctrl -i -c "$main"
+  wait $main_pid
+  if [ -f "$ini" ] && [ "$(head -c 2 "$ini" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
+    local text
+    text=$(iconv -f UTF-16LE -t UTF-8 <(tail -c +3 "$ini"))
+    if grep -q '^\[MainForm\]' <<<"$text" && grep -q '^Left=' <<<"$text" && grep -q '^Top=' <<<"$text" \
+       && grep -q '^Height=' <<<"$text" && grep -q '^Text=9089' <<<"$text"; then
+      pass "settings file: FF FE and the four keys"
+    else
+      fail "settings file content: $text"
+    fi
+  else
+    fail "settings file missing or without byte-order mark"
+  fi
+}
+
+paste_once() { # search text, expected glyph -> 0 when zenity received exactly it
+  local out="$work/zenity.out" z
+  rm -f "$out"
+  timeout 60 zenity --entry --title=target --text=target >"$out" 2>/dev/null &
+  local zp=$!
+  z=$(wait_window '^target$') || { fail "zenity did not appear"; return 1; }
+  xdotool windowactivate --sync "$z" 2>/dev/null
+  sleep 0.3
+  search "$1"
+  sleep 0.5
+  # a plain double-click on the first glyph of the family inserts it
+  xdotool mousemove --window "$main" 150 132 click --repeat 2 --delay 60 1
+  sleep 1.2
+  local active ok=0
+  active=$(xdotool getactivewindow 2>/dev/null)
+  [ "$active" = "$main" ] || { echo "  active window afterwards: $active (main $main)"; ok=1; }
+  above "$main" || { echo "  main not stay-on-top afterwards"; ok=1; }
+  xdotool windowactivate --sync "$z" 2>/dev/null
+  sleep 0.2
+  xdotool key Return # GTK ignores keys sent to a window directly
+  wait $zp
+  local got want
+  got=$(od -An -tx1 <"$out" | tr -d ' \n')
+  want=$(printf '%s\n' "$2" | od -An -tx1 | tr -d ' \n')
+  [ "$got" = "$want" ] || { echo "  zenity received $got, expected $want"; ok=1; }
+  return $ok
+}
+
+scenario_insertion() {
+  start_main || return
+  local g1 g2
+  g1=$(title_of "select font from mj where ucs='U+9089' order by ivs limit 1")
+  g2=$(title_of "select font from mj where ucs='U+20000' order by ivs limit 1")
+  paste_once 9089 "$g1" && pass "double-click pasted 邉+selector into zenity; ours active and on top" \
+    || fail "insertion of the U+9089 glyph"
+  paste_once 20000 "$g2" && pass "double-click pasted U+20000+selector into zenity" \
+    || fail "insertion of the U+20000 glyph"
+  local rounds=${GLYVANT_PASTE_ROUNDS:-0} good=0
+  for _ in $(seq "$rounds"); do paste_once 9089 "$g1" && good=$((good + 1)); done
+  [ "$rounds" -gt 0 ] && echo "insertion rounds: $good of $rounds"
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+scenario_variants() {
+  start_main || return
+  search 5B66
+  sleep 0.5
+  xdotool mousemove --window "$main" 150 132
+  xdotool keydown shift keydown ctrl click 1 keyup ctrl keyup shift
+  local v
+  v=$(wait_window '^Tessro　異体字リスト$' 10) || { fail "variant window did not open"; return; }
+  sleep 0.5
+  check_dock() {
+    local m vv
+    read -r ml mt mw _ <<<"$(frame "$main")"
+    read -r vl vt _ _ <<<"$(frame "$v")"
+    if [ $((vl - (ml + mw - 10))) -ge -1 ] && [ $((vl - (ml + mw - 10))) -le 1 ] && [ $((vt - mt)) -ge -1 ] && [ $((vt - mt)) -le 1 ]; then
+      pass "variant window docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
+    else
+      fail "variant window not docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
+    fi
+  }
+  check_dock "after opening"
+  xdotool windowmove --sync "$main" 100 80 2>/dev/null
+  sleep 0.7
+  check_dock "after the main window moved"
+  timeout 60 zenity --info --title=foreign --text=foreign >/dev/null 2>&1 &
+  local zp=$!
+  local z
+  z=$(wait_window '^foreign$') && xdotool windowactivate --sync "$z" 2>/dev/null
+  sleep 0.5
+  local stack
+  stack=$(xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //' | tr -d ',')
+  local pv pz i=0
+  for w in $stack; do
+    [ $((w)) -eq $((v)) ] && pv=$i
+    [ $((w)) -eq $((z)) ] && pz=$i
+    i=$((i + 1))
+  done
+  [ -n "${pv:-}" ] && [ -n "${pz:-}" ] && [ "$pv" -gt "$pz" ] && pass "variant window stays above an activated window" \
+    || fail "variant window below the activated window ($pv vs $pz)"
+  kill $zp 2>/dev/null
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+for s in "${scenarios[@]}"; do
+  echo "== $s"
+  "scenario_$s"
+done
+[ $failures -eq 0 ] && echo "all end-to-end checks passed" || echo "$failures end-to-end checks failed"
+exit $((failures > 0))
