@@ -13,7 +13,7 @@ public:
     QVariant data(const QModelIndex &index, int role) const override
     {
         if (role == Qt::DisplayRole && index.isValid() && index.row() < l->count())
-            return l->row(index.row()).font;
+            return l->font(index.row());
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         return {};

@@ -63,12 +63,38 @@ void Database::open(const QString &path)
             }
         }
     }
+    // Hold the shared lock for the connection's life: no lock and change check
+    // per statement (the refill runs one look-up per listed row), and no
+    // writer can change the file under us.
+    sqlite3_exec(h, "pragma locking_mode=exclusive", nullptr, nullptr, nullptr);
+    // Reading scans (LIKE) touch the whole table: map the file instead of
+    // copying its pages.
+    sqlite3_exec(h, "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
     db = h;
     filePath = path;
 }
 
+sqlite3_stmt *Database::statement(const QByteArray &sql)
+{
+    const std::string key(sql.constData(), size_t(sql.size()));
+    if (const auto it = prepared.find(key); it != prepared.end())
+        return it->second;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError(db)));
+    }
+    // Statements are built by the program, never from the user's text: the
+    // cache stays small.
+    prepared.emplace(key, st);
+    return st;
+}
+
 void Database::close()
 {
+    for (auto &p : prepared)
+        sqlite3_finalize(p.second);
+    prepared.clear();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
@@ -117,11 +143,16 @@ void Query::open()
     if (!db || !db->handle())
         throw DbError(QStringLiteral("データベースが開かれていません．"));
     sqlite3 *h = db->handle();
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sqlUtf8 = statement.toUtf8();
-    if (sqlite3_prepare_v2(h, sqlUtf8.constData(), int(sqlUtf8.size()), &st, nullptr) != SQLITE_OK)
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError(h)));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+    sqlite3_stmt *st = db->statement(statement.toUtf8());
+    // Every row is read now; the statement is ready for its next use at once.
+    struct Reset {
+        sqlite3_stmt *st;
+        ~Reset()
+        {
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);
+        }
+    } guard{st};
 
     const int np = sqlite3_bind_parameter_count(st);
     for (int i = 1; i <= np; ++i) {

@@ -6,9 +6,12 @@
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 class DbError : public std::runtime_error {
 public:
@@ -32,11 +35,14 @@ public:
     void close();
     bool isOpen() const { return db != nullptr; }
     sqlite3 *handle() const { return db; }
+    // A prepared statement for the text, kept for reuse until close.
+    sqlite3_stmt *statement(const QByteArray &sql);
     QString path() const { return filePath; }
 
 private:
     sqlite3 *db = nullptr;
     QString filePath;
+    std::unordered_map<std::string, sqlite3_stmt *> prepared;
 };
 
 class Query {

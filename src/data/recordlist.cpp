@@ -12,9 +12,9 @@ void RecordList::setSql(const QString &sql)
 void RecordList::close()
 {
     rows.clear();
-    byMJcode.clear();
-    byUcs.clear();
-    byFont.clear();
+    byMJcode.table.clear();
+    byUcs.table.clear();
+    arena.clear();
     cur = -1;
     opened = false;
     if (displayChanged && !suspended)
@@ -42,22 +42,22 @@ void RecordList::open()
     }
     if (cm < 0 || cu < 0 || cf < 0)
         throw DbError(QStringLiteral("レコード一覧に必要な列 (MJcode, ucs, font) がありません．"));
-    auto col = [st](int c) {
+    auto col = [this, st](int c) {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        return t ? QString::fromUtf8(t, sqlite3_column_bytes(st, c)) : QString(QLatin1String(""));
+        const int n = sqlite3_column_bytes(st, c);
+        Span sp{uint32_t(arena.size()), uint32_t(n)};
+        if (t)
+            arena.append(t, size_t(n));
+        return sp;
     };
+    arena.reserve(size_t(1) << 20);
+    rows.reserve(65536);
     int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Row r{col(cm), col(cu), col(cf)};
-        const int i = int(rows.size());
-        if (!byMJcode.contains(r.mjcode))
-            byMJcode.insert(r.mjcode, i);
-        if (!byUcs.contains(r.ucs))
-            byUcs.insert(r.ucs, i);
-        if (!byFont.contains(r.font))
-            byFont.insert(r.font, i);
-        rows.push_back(std::move(r));
-    }
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        rows.push_back(Packed{col(cm), col(cu), col(cf)});
+    // The views point into the buffer: index only once it has stopped growing.
+    byMJcode.build(*this, &Packed::mjcode);
+    byUcs.build(*this, &Packed::ucs);
     if (rc != SQLITE_DONE) {
         const QString e = QString::fromUtf8(sqlite3_errmsg(db->handle()));
         close();
@@ -74,17 +74,23 @@ void RecordList::open()
     }
 }
 
+RecordList::Row RecordList::row(int i) const
+{
+    const Packed &p = rows[size_t(i)];
+    return {text(p.mjcode), text(p.ucs), text(p.font)};
+}
+
 QString RecordList::value(const QString &column) const
 {
     if (cur < 0 || cur >= count())
         return {};
-    const Row &r = rows[size_t(cur)];
+    const Packed &r = rows[size_t(cur)];
     if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        return r.mjcode;
+        return text(r.mjcode);
     if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        return r.ucs;
+        return text(r.ucs);
     if (column.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0)
-        return r.font;
+        return text(r.font);
     throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
 }
 
@@ -98,19 +104,18 @@ void RecordList::setCurrent(int index)
 
 bool RecordList::Locate(const QString &column, const QString &text)
 {
-    const QHash<QString, int> *idx = nullptr;
+    const QByteArray key = text.toUtf8();
+    const std::string_view k(key.constData(), size_t(key.size()));
+    int found;
     if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        idx = &byMJcode;
+        found = byMJcode.find(*this, &Packed::mjcode, k);
     else if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        idx = &byUcs;
-    else if (column.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0)
-        idx = &byFont;
+        found = byUcs.find(*this, &Packed::ucs, k);
     else
         throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
-    const auto it = idx->constFind(text);
-    if (it == idx->constEnd())
+    if (found < 0)
         return false;
-    cur = it.value();
+    cur = found;
     if (currentRowChanged && !suspended)
         currentRowChanged(cur);
     notify();
@@ -131,4 +136,44 @@ void RecordList::notify()
 {
     if (afterScroll)
         afterScroll();
+}
+
+namespace {
+size_t hashOf(std::string_view s)
+{
+    uint64_t h = 1469598103934665603ULL; // FNV-1a
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ULL;
+    return size_t(h ^ (h >> 29));
+}
+}
+
+void RecordList::FirstRowIndex::build(const RecordList &list, Span Packed::*column)
+{
+    size_t size = 16;
+    while (size < list.rows.size() * 2)
+        size <<= 1;
+    table.assign(size, 0);
+    for (size_t i = 0; i < list.rows.size(); ++i) {
+        const std::string_view key = list.view(list.rows[i].*column);
+        for (size_t at = hashOf(key) & (size - 1);; at = (at + 1) & (size - 1)) {
+            if (table[at] == 0) {
+                table[at] = int(i) + 1;
+                break;
+            }
+            if (list.view(list.rows[size_t(table[at] - 1)].*column) == key)
+                break; // an earlier row holds this text
+        }
+    }
+}
+
+int RecordList::FirstRowIndex::find(const RecordList &list, Span Packed::*column, std::string_view key) const
+{
+    if (table.empty())
+        return -1;
+    const size_t mask = table.size() - 1;
+    for (size_t at = hashOf(key) & mask; table[at] != 0; at = (at + 1) & mask)
+        if (list.view(list.rows[size_t(table[at] - 1)].*column) == key)
+            return table[at] - 1;
+    return -1;
 }

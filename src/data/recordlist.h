@@ -3,9 +3,10 @@
 // a current row, exact Locate and a synchronous record-change notification.
 #include "database.h"
 
-#include <QHash>
 #include <QString>
 #include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 class RecordList {
@@ -29,15 +30,16 @@ public:
 
     int count() const { return int(rows.size()); }
     int current() const { return cur; }
-    const Row &row(int i) const { return rows[size_t(i)]; }
+    Row row(int i) const;
+    QString font(int i) const { return text(rows[size_t(i)].font); }
     // Value of the current row by column name (MJcode, ucs or font).
     QString value(const QString &column) const;
 
     // A move by the user: notifies only when the row changes.
     void setCurrent(int index);
-    // First row in the current order whose column equals text exactly. On
-    // success the row becomes current and the notification runs, also when
-    // it was current already; on failure nothing happens.
+    // First row in the current order whose column (MJcode or ucs) equals text
+    // exactly. On success the row becomes current and the notification runs,
+    // also when it was current already; on failure nothing happens.
     bool Locate(const QString &column, const QString &text);
 
     // The record grid does not follow while suspended; notifications still run.
@@ -50,11 +52,31 @@ public:
     std::function<void(int)> currentRowChanged; // the grid follows the row
 
 private:
+    // ~59,000 rows: their texts live in one UTF-8 buffer, not in 180,000
+    // separate strings.
+    struct Span {
+        uint32_t offset = 0;
+        uint32_t size = 0;
+    };
+    struct Packed {
+        Span mjcode, ucs, font;
+    };
+    std::string_view view(Span s) const { return {arena.data() + s.offset, s.size}; }
+    QString text(Span s) const { return QString::fromUtf8(arena.data() + s.offset, qsizetype(s.size)); }
     void notify();
+
     Database *db = nullptr;
     QString statement;
-    std::vector<Row> rows;
-    QHash<QString, int> byMJcode, byUcs, byFont;
+    std::string arena;
+    std::vector<Packed> rows;
+    // Open addressing over row numbers: the first row of each text, built in
+    // one pass without an allocation per row.
+    struct FirstRowIndex {
+        std::vector<int> table; // row number + 1; 0 = empty
+        void build(const RecordList &list, Span Packed::*column);
+        int find(const RecordList &list, Span Packed::*column, std::string_view key) const;
+    };
+    FirstRowIndex byMJcode, byUcs;
     int cur = -1;
     int suspended = 0;
     bool opened = false;

@@ -83,16 +83,11 @@ void GlyphGridView::setCellSize(int size)
 void GlyphGridView::shape(int rows, int columns)
 {
     const QSignalBlocker block(this);
+    // Rows and columns take the default section size: every cell a square.
+    clearContents();
     if (columnCount() != columns)
         setColumnCount(columns);
     setRowCount(rows);
-    for (int c = 0; c < columns; ++c)
-        setColumnWidth(c, cell);
-    for (int r = 0; r < rows; ++r) {
-        setRowHeight(r, cell);
-        for (int c = 0; c < columns; ++c)
-            setCellText(c, r, QString());
-    }
 }
 
 QString GlyphGridView::cellText(int column, int row) const

@@ -376,7 +376,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         {
             Stmt rows(src, "select MJ文字図形名, 実装したUCS, 実装したMoji_JohoコレクションIVS, 総画数, 漢字施策 from mji "
                            "order by MJ文字図形名");
-            Stmt ins(out, "insert into mj values (?,?,?,?,?,?,?,?,?,?)");
+            // Staged, then stored in the record list's order so that reading
+            // the list walks the file front to back.
+            out.exec("create temp table mj_stage as select * from mj where 0");
+            Stmt ins(out, "insert into mj_stage values (?,?,?,?,?,?,?,?,?,?)");
             while (rows.step()) {
                 const std::string mj = rows.text(0), ucs = rows.text(1), ivs = rows.text(2);
                 if (ucs.empty() && ivs.empty())
@@ -402,6 +405,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 baseOf[mj] = encodeUtf8(base);
                 ++n.mj;
             }
+            out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
         }
 
         // hentaikana: those with a code point; the parent is the kana of the
@@ -487,6 +491,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         n.itaiji = count(out, "select count(*) from itaiji");
         validate(out);
         out.exec("analyze");
+        // Reading searches (LIKE, "order by kakusu") scan the whole table;
+        // walking this index in order would add a row look-up for every
+        // record. It stays in use for the stroke-count equality.
+        out.exec("update sqlite_stat1 set stat = stat || ' unordered' where idx='mj_kakusu_busyuNo'");
     }
     std::filesystem::rename(tmp, output);
     return n;

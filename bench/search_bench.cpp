@@ -1,0 +1,113 @@
+// Every search kind, the refills and the lists on the full default database,
+// from the start of the handler to the title being set (offscreen).
+#include "glyvantform.h"
+#include "itaijilistform.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+struct App {
+    App()
+    {
+        static int argc = 1;
+        static char name[] = "bench";
+        static char *argv[] = {name, nullptr};
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = new QApplication(argc, argv);
+    }
+    QApplication *app;
+};
+
+struct Window {
+    Window()
+    {
+        GlyvantOptions o;
+        o.databasePath = QStringLiteral(GLYVANT_FULL_DB);
+        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+        o.keyboard = [this] { return held; };
+        o.showErrors = false;
+        form = std::make_unique<TGlyvantForm>(o);
+        form->setVariantWindow(&variants);
+    }
+    QTemporaryDir dir;
+    Modifiers held;
+    TItaijiListForm variants;
+    std::unique_ptr<TGlyvantForm> form;
+};
+
+Window &window()
+{
+    static App app; // before any widget
+    static Window w;
+    return w;
+}
+
+void search(benchmark::State &state, const char *text, Modifiers held)
+{
+    Window &w = window();
+    w.held = held;
+    const QString t = QString::fromUtf8(text);
+    for (auto _ : state) {
+        w.form->Edit_Search->setText(t);
+        w.form->Btn_SearchClick(w.form->Btn_Search);
+    }
+    state.counters["listed"] = double(w.form->glyphs().size());
+    w.held = {};
+}
+const Modifiers None{}, Shift{true, false, false}, Ctrl{false, true, false};
+}
+
+BENCHMARK_CAPTURE(search, code_point, "9089", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, u_plus_code, "U+9089", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, mj_code, "MJ028461", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, glyph_with_selector, "邉\U000E0110", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, stroke_count_12, "12", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading, "まなぶ", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, radical_records_ctrl, "木", Ctrl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, radical_and_strokes_ctrl, "木4", Ctrl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_or_radical_ctrl, "き", Ctrl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, radical_forms_shift, "水", Shift)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, every_radical_shift_0, "0", Shift)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, radical_by_name_shift, "さ", Shift)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, nothing_found, "ないよみ", None)->Unit(benchmark::kMillisecond);
+
+static void hentaigana(benchmark::State &state, const char *text)
+{
+    Window &w = window();
+    const QString t = QString::fromUtf8(text);
+    for (auto _ : state) {
+        w.form->Edit_Search->setText(t);
+        w.form->Btn_HenKanaClick(w.form->Btn_HenKana);
+    }
+    state.counters["listed"] = double(w.form->glyphs().size());
+}
+BENCHMARK_CAPTURE(hentaigana, all, "0")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(hentaigana, of_ka, "か")->Unit(benchmark::kMillisecond);
+
+// One refill in record mode, with its old/new look-up (学 pairs with 學).
+static void BM_RefillRecordMode(benchmark::State &state)
+{
+    Window &w = window();
+    for (auto _ : state)
+        w.form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66"));
+    state.counters["listed"] = double(w.form->glyphs().size());
+}
+BENCHMARK(BM_RefillRecordMode)->Unit(benchmark::kMillisecond);
+
+// A refill in result-list mode of about 1,000 rows: the stroke count 23
+// lists 955 records, each with its new-form look-up.
+BENCHMARK_CAPTURE(search, refill_result_list_955, "23", None)->Unit(benchmark::kMillisecond);
+
+static void BM_VariantCollection(benchmark::State &state)
+{
+    Window &w = window();
+    w.form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66"));
+    for (auto _ : state)
+        w.form->StringGrid1Click(false);
+    state.counters["listed"] = double(w.variants.count());
+}
+BENCHMARK(BM_VariantCollection)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

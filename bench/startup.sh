@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Start-up to the first window the window manager takes on, for the program
+# with the full database and for a bare Qt Widgets window, interleaved in one
+# run under Xvfb + openbox; then the program's resident memory after start.
+# usage: bench/startup.sh BUILD_DIR [runs]
+set -euo pipefail
+build=$(readlink -f "$1")
+runs=${2:-15}
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+openbox >/dev/null 2>&1 &
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+export XDG_RUNTIME_DIR="$work/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+mkdir "$work/bin" "$work/data"
+cp "$build/glyvant" "$work/bin/"
+ln -s "$build/data/IPAmj.db3" "$work/data/IPAmj.db3"
+
+# Every change of the managed-window list, time-stamped.
+coproc SPY { xprop -root -spy _NET_CLIENT_LIST | while read -r l; do echo "$(date +%s%N) $(wc -w <<<"$l")"; done; }
+read -r _ base <&"${SPY[0]}"
+
+measure() { # command... -> $ms, milliseconds to the first managed window
+  local t0 t n
+  t0=$(date +%s%N)
+  (cd "$work/data" && exec "$@" >/dev/null 2>&1) &
+  pid=$!
+  while read -r t n <&"${SPY[0]}"; do [ "$n" -gt "$base" ] && break; done
+  ms=$(((t - t0) / 1000000))
+}
+close() {
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  local t n
+  while read -r t n <&"${SPY[0]}"; do [ "$n" -le "$base" ] && break; done
+}
+
+declare -a app bare
+measure "$work/bin/glyvant"; close # warm the file cache
+for i in $(seq "$runs"); do
+  measure "$work/bin/glyvant"; app+=("$ms"); close
+  measure "$build/bench/bench_barewindow"; bare+=("$ms"); close
+done
+median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
+ma=$(median "${app[@]}"); mb=$(median "${bare[@]}")
+echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare Qt window ${mb} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$mb}")"
+echo "  glyvant: ${app[*]}"
+echo "  bare:    ${bare[*]}"
+
+measure "$work/bin/glyvant"
+sleep 1
+echo "glyvant resident memory after start: $(awk '/VmRSS/ {printf "%.1f MB", $2/1024}' /proc/$pid/status)"
+close
