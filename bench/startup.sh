@@ -49,6 +49,19 @@ echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare 
 echo "  glyvant: ${app[*]}"
 echo "  bare:    ${bare[*]}"
 
+# Until the glyphs are there: the title reports the first record's count.
+declare -a ready
+for i in $(seq "$runs"); do
+  t0=$(date +%s%N)
+  (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
+  pid=$!
+  until xdotool search --name '検索数' >/dev/null 2>&1; do :; done
+  ready+=($((($(date +%s%N) - t0) / 1000000)))
+  close
+done
+echo "start-up until the title shows the count (glyphs listed), median of $runs: $(median "${ready[@]}") ms"
+echo "  glyvant: ${ready[*]}"
+
 measure "$work/bin/glyvant"
 sleep 1
 echo "glyvant resident memory after start: $(awk '/VmRSS/ {printf "%.1f MB", $2/1024}' /proc/$pid/status)"

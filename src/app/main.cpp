@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         return 0;
 
     TGlyvantForm form;
-    TItaijiListForm variants;
+    // Transient for the main window: the window manager keeps it above it.
+    TItaijiListForm variants({}, &form);
     form.setVariantWindow(&variants);
     Paster paster({&form, [&form](bool on) { if (form.stayOnTop() != on) form.ToggleStayOnTop(); },
                    [&] { return QList<QWidget *>{&form, &variants}; },

@@ -32,7 +32,8 @@ void Database::open(const QString &path)
         throw DbError(QStringLiteral("データベースのファイル %1 が見つかりません．").arg(path));
     sqlite3 *h = nullptr;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    // One thread uses the connection: no locking of our own inside SQLite.
+    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString e = h ? lastError(h) : QStringLiteral("out of memory");
         sqlite3_close(h);

@@ -2,12 +2,14 @@
 // re-sorting, copy and the glyph rendering.
 #include "formfixture.h"
 #include "glyphpainter.h"
+#include "paster.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -311,4 +313,50 @@ TEST(GlyphPainter, SelectorsPickTheirOwnGlyph)
     // a selector the font does not map draws the base glyph
     EXPECT_EQ(render(QString::fromUtf8("邉\U000E01EF")), base);
     EXPECT_NE(render(kE0110), base);
+}
+
+TEST(Frame, DoubleClickOnTheTopBarTogglesStayOnTop)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    f.form->show();
+    QWidget *panel = f.form->findChild<QWidget *>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    const QPoint empty(330, 40); // between the buttons
+    ASSERT_EQ(panel->childAt(empty), nullptr);
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, empty);
+    EXPECT_FALSE(f.form->stayOnTop());
+    EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(f.form->TopMark->text().isEmpty());
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(f.form->stayOnTop());
+    EXPECT_TRUE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
+    // a double-click on a button is the button's
+    QTest::mouseDClick(panel, Qt::LeftButton, {}, f.form->Btn_HenKana->geometry().center());
+    EXPECT_TRUE(f.form->stayOnTop());
+}
+
+TEST(Frame, WidthIsFixedHeightIsFree)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    EXPECT_EQ(f.form->minimumWidth(), 561);
+    EXPECT_EQ(f.form->maximumWidth(), 561);
+    f.form->resize(700, 600);
+    EXPECT_EQ(f.form->width(), 561);
+    EXPECT_EQ(f.form->height(), 600);
+}
+
+TEST(Insertion, WithoutAnXServerTheTextStaysOnTheClipboardWithANotice)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    QString notice;
+    bool topChanged = false;
+    Paster paster({f.form.get(), [&](bool) { topChanged = true; }, {}, {}, [&](const QString &m) { notice = m; }});
+    f.form->setPaster(&paster);
+    f.form->FDQuery1.Locate(QStringLiteral("MJcode"), QStringLiteral("MJ028001"));
+    f.form->StringGrid1DblClick();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kE0110);
+    EXPECT_TRUE(notice.contains(QStringLiteral("クリップボード")));
+    EXPECT_FALSE(topChanged);
+    EXPECT_TRUE(f.form->stayOnTop());
+    f.form->setPaster(nullptr);
 }

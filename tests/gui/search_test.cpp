@@ -185,3 +185,70 @@ TEST(Hentaigana, ListsByButton)
     f.form->Btn_HenKanaClick(f.form->Btn_HenKana);
     EXPECT_EQ(f.listedCodes().size(), 4);
 }
+
+class FullDatabaseSearch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (FullDatabasePath().isEmpty())
+            GTEST_SKIP() << "default database not built";
+        GlyvantOptions o;
+        o.databasePath = FullDatabasePath();
+        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+        o.keyboard = [this] { return held; };
+        o.showErrors = false;
+        form = std::make_unique<TGlyvantForm>(o);
+        lookup = std::make_unique<Database>();
+        lookup->open(FullDatabasePath());
+    }
+    int count(const QString &sql)
+    {
+        Query q(lookup.get());
+        q.setSql(sql);
+        q.open();
+        return int(q.integer(QStringLiteral("n")));
+    }
+    int titleCount() const { return form->windowTitle().section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0).toInt(); }
+    void search(const char *text, Modifiers m = {})
+    {
+        held = m;
+        form->Edit_Search->setText(QString::fromUtf8(text));
+        form->Btn_SearchClick(form->Btn_Search);
+        held = {};
+    }
+    QTemporaryDir dir;
+    Modifiers held;
+    std::unique_ptr<Database> lookup;
+    std::unique_ptr<TGlyvantForm> form;
+};
+
+TEST_F(FullDatabaseSearch, StrokeCountListsEveryRecordWithThatCount)
+{
+    search("12");
+    const int n = count(QStringLiteral("select count(*) as n from mj where kakusu=12"));
+    EXPECT_GT(n, 1000);
+    EXPECT_EQ(int(form->glyphs().size()), n);
+    EXPECT_EQ(titleCount(), n);
+    for (const auto &e : form->glyphs())
+        ASSERT_TRUE(e.Yomi.startsWith(QStringLiteral("12 画")));
+}
+
+TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
+{
+    search("9089");
+    EXPECT_EQ(titleCount(), 16);
+    EXPECT_EQ(form->glyphs().front().ivs, QStringLiteral("$E010F"));
+    search("学");
+    EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from mj where ucs in ('U+5B66','U+5B78')")));
+    search("水", {true, false, false});
+    EXPECT_EQ(titleCount(), 3);
+    EXPECT_TRUE(form->glyphs().front().Yomi.contains(QStringLiteral("水・氵・氺 部")));
+    search("0", {true, false, false});
+    EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from busyu")));
+    form->Edit_Search->setText(QStringLiteral("0"));
+    form->Btn_HenKanaClick(form->Btn_HenKana);
+    EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana")));
+    form->Edit_Search->setText(QStringLiteral("か"));
+    form->Btn_HenKanaClick(form->Btn_HenKana);
+    EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
+}
