@@ -41,15 +41,6 @@ QFont pixelFont(const QString &family, int px)
     return f;
 }
 
-// A font whose character cell (ascent + descent) is the given height.
-QFont cellHeightFont(const QString &family, int cellHeight)
-{
-    QFont probe = pixelFont(family, 100);
-    const QRawFont raw = QRawFont::fromFont(probe);
-    const qreal cell = raw.isValid() ? raw.ascent() + raw.descent() : 100;
-    return pixelFont(family, qMax(1, qRound(cellHeight * 100 / cell)));
-}
-
 // The record grid draws its glyphs through the variation-aware painter.
 class RecordGlyphDelegate : public QStyledItemDelegate {
 public:
@@ -83,34 +74,14 @@ void SearchEdit::keyReleaseEvent(QKeyEvent *e)
         keyUp(e);
 }
 
-void SearchEdit::dragEnterEvent(QDragEnterEvent *e)
-{
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(GlyphGridView::kMimeSource)));
-    if (!from.isEmpty() && acceptDrop && acceptDrop(from))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
+void SearchEdit::dragEnterEvent(QDragEnterEvent *e) { GlyphGridView::acceptFrom(e, acceptDrop); }
 
-void SearchEdit::dragMoveEvent(QDragMoveEvent *e)
-{
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(GlyphGridView::kMimeSource)));
-    if (!from.isEmpty() && acceptDrop && acceptDrop(from))
-        e->acceptProposedAction();
-    else
-        e->ignore();
-}
+void SearchEdit::dragMoveEvent(QDragMoveEvent *e) { GlyphGridView::acceptFrom(e, acceptDrop); }
 
 void SearchEdit::dropEvent(QDropEvent *e)
 {
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(GlyphGridView::kMimeSource)));
-    if (from.isEmpty() || !acceptDrop || !acceptDrop(from)) {
-        e->ignore();
-        return;
-    }
     const_cast<QMimeData *>(e->mimeData())->setData(QString::fromLatin1(GlyphGridView::kMimeTarget), "searchbox");
-    e->acceptProposedAction();
-    if (dropped)
+    if (GlyphGridView::acceptFrom(e, acceptDrop) && dropped)
         dropped(e->mimeData()->text());
 }
 
@@ -241,7 +212,7 @@ void TGlyvantForm::FormCreate()
     DBGrid1->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
     // 5-6: the glyph grid
     FGridColCnt = 5;
-    StringGrid1->setGlyphFont(cellHeightFont(DBGrid1->font().family(), 85));
+    StringGrid1->setGlyphFont(FontWithCellHeight(DBGrid1->font().family(), 85));
     StringGrid1->setCellSize(82);
     StringGrid1->shape(5, FGridColCnt);
     StringGrid1->selectCell = [this](int c, int r) { return StringGrid1SelectCell(c, r); };
@@ -324,6 +295,7 @@ void TGlyvantForm::FormCreate()
                                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
                        : opt.settingsPath;
     FSettings = LoadWindowSettings(FIniFilePath, y());
+    LoadLookupBases(FIniFilePath, opt.lookup);
     resize(kClientWidth, qMax(200, FSettings.Height));
     Edit_Search->setText(FSettings.Text);
     // 18: placement happens when the window is first shown

@@ -1,6 +1,9 @@
 #include "settings.h"
 
 #include "codepoint.h"
+#include "copytext.h"
+
+#include <QUrl>
 
 #include <QDir>
 #include <QFile>
@@ -173,4 +176,27 @@ QString SettingsFilePath(const QString &programPath, const QString &configFolder
     if ((existing.exists() && existing.isWritable()) || (!existing.exists() && dir.isWritable()))
         return beside;
     return QDir(configFolder).filePath(name + QStringLiteral(".ini"));
+}
+
+void LoadLookupBases(const QString &path, LookupBases &bases)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const QString content = decode(f.read(1 << 20));
+    const std::pair<const char *, QString *> keys[] = {{"UnihanBaseURL", &bases.UnihanBaseURL},
+                                                      {"WiktionaryBaseURL", &bases.WiktionaryBaseURL},
+                                                      {"ChiseBaseURL", &bases.ChiseBaseURL},
+                                                      {"MJSearchBaseURL", &bases.MJSearchBaseURL}};
+    for (const auto &[key, value] : keys) {
+        bool found = false;
+        QString v = ReadProfileString(content, QStringLiteral("Lookup"), QLatin1String(key), &found).trimmed();
+        while (v.endsWith(QLatin1Char('/')))
+            v.chop(1);
+        const QUrl url(v, QUrl::StrictMode);
+        // only web addresses: the text is opened by the desktop's default handler
+        if (found && url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
+            && !url.host().isEmpty())
+            *value = v;
+    }
 }

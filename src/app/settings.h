@@ -18,6 +18,12 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop = 0);
 // false with a message when the file cannot be written.
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error = nullptr);
 
+// Web lookup base addresses from section "Lookup" (keys UnihanBaseURL,
+// WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL); a missing key, or a
+// value that is not an http or https address, keeps the default.
+struct LookupBases;
+void LoadLookupBases(const QString &path, LookupBases &bases);
+
 // The program file's path with ".ini" in place of its extension; when that
 // folder cannot be written, the same file name in the user's configuration folder.
 QString SettingsFilePath(const QString &programPath, const QString &configFolder);

@@ -233,34 +233,30 @@ QModelIndex GlyphGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers
     return target;
 }
 
-void GlyphGridView::dragEnterEvent(QDragEnterEvent *e)
+QString GlyphGridView::dragSource(const QMimeData *mime)
 {
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(kMimeSource)));
-    if (!from.isEmpty() && acceptDrop && acceptDrop(from))
-        e->acceptProposedAction();
-    else
-        e->ignore();
+    return QString::fromUtf8(mime->data(QString::fromLatin1(kMimeSource)));
 }
 
-void GlyphGridView::dragMoveEvent(QDragMoveEvent *e)
+bool GlyphGridView::acceptFrom(QDropEvent *e, const std::function<bool(const QString &)> &accept)
 {
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(kMimeSource)));
-    if (!from.isEmpty() && acceptDrop && acceptDrop(from))
-        e->acceptProposedAction();
-    else
+    const QString from = dragSource(e->mimeData());
+    if (from.isEmpty() || !accept || !accept(from)) {
         e->ignore();
+        return false;
+    }
+    e->acceptProposedAction();
+    return true;
 }
+
+void GlyphGridView::dragEnterEvent(QDragEnterEvent *e) { acceptFrom(e, acceptDrop); }
+
+void GlyphGridView::dragMoveEvent(QDragMoveEvent *e) { acceptFrom(e, acceptDrop); }
 
 void GlyphGridView::dropEvent(QDropEvent *e)
 {
-    const QString from = QString::fromUtf8(e->mimeData()->data(QString::fromLatin1(kMimeSource)));
-    if (from.isEmpty() || !acceptDrop || !acceptDrop(from)) {
-        e->ignore();
-        return;
-    }
     // Tell the source where its drag ended.
     const_cast<QMimeData *>(e->mimeData())->setData(QString::fromLatin1(kMimeTarget), source.toUtf8());
-    e->acceptProposedAction();
-    if (dropped)
-        dropped(from, e->mimeData()->text());
+    if (acceptFrom(e, acceptDrop) && dropped)
+        dropped(dragSource(e->mimeData()), e->mimeData()->text());
 }

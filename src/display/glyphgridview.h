@@ -4,6 +4,7 @@
 // the select-all state and what the keys do; the grid only asks.
 #include "glyphpainter.h"
 
+#include <QDropEvent>
 #include <QTableWidget>
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ public:
 
     static const char *kMimeSource;
     static const char *kMimeTarget;
+    // Which of our grids a drag comes from ("" for anything else).
+    static QString dragSource(const QMimeData *mime);
+    // Accepts a drag event when accept() says yes for its source.
+    static bool acceptFrom(QDropEvent *e, const std::function<bool(const QString &)> &accept);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;

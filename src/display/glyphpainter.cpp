@@ -38,9 +38,9 @@ GlyphPainter::~GlyphPainter()
         hb_font_destroy(hbFont);
 }
 
-QList<quint32> GlyphPainter::glyphIndexes(const QString &text) const
+GlyphPainter::Shaped GlyphPainter::shape(const QString &text) const
 {
-    QList<quint32> out;
+    Shaped out;
     if (!hbFont || text.isEmpty())
         return out;
     hb_buffer_t *buf = hb_buffer_create();
@@ -49,16 +49,22 @@ QList<quint32> GlyphPainter::glyphIndexes(const QString &text) const
     hb_shape(hbFont, buf, nullptr, 0);
     unsigned n = 0;
     const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
+    const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
+    const qreal scale = raw.pixelSize() / raw.unitsPerEm();
     for (unsigned i = 0; i < n; ++i) {
-        if (info[i].codepoint == 0) {
-            out.clear();
+        if (info[i].codepoint == 0) { // a character the font lacks
+            out = {};
             break;
         }
-        out << info[i].codepoint;
+        out.glyphs << info[i].codepoint;
+        out.positions << QPointF(out.advance + pos[i].x_offset * scale, -pos[i].y_offset * scale);
+        out.advance += pos[i].x_advance * scale;
     }
     hb_buffer_destroy(buf);
     return out;
 }
+
+QList<quint32> GlyphPainter::glyphIndexes(const QString &text) const { return shape(text).glyphs; }
 
 void GlyphPainter::draw(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color) const
 {
@@ -66,45 +72,30 @@ void GlyphPainter::draw(QPainter &painter, const QRectF &rect, const QString &te
         return;
     painter.save();
     painter.setPen(color);
-    if (!hbFont) {
+    const Shaped s = shape(text);
+    if (s.glyphs.isEmpty()) {
         painter.setFont(qfont);
         painter.drawText(rect, Qt::AlignCenter, text);
-        painter.restore();
-        return;
+    } else {
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(s.glyphs);
+        run.setPositions(s.positions);
+        const qreal height = raw.ascent() + raw.descent();
+        painter.drawGlyphRun(QPointF(rect.left() + (rect.width() - s.advance) / 2,
+                                     rect.top() + (rect.height() - height) / 2 + raw.ascent()),
+                             run);
     }
-    hb_buffer_t *buf = hb_buffer_create();
-    hb_buffer_add_utf16(buf, reinterpret_cast<const uint16_t *>(text.utf16()), int(text.size()), 0, int(text.size()));
-    hb_buffer_guess_segment_properties(buf);
-    hb_shape(hbFont, buf, nullptr, 0);
-    unsigned n = 0;
-    const hb_glyph_info_t *info = hb_buffer_get_glyph_infos(buf, &n);
-    const hb_glyph_position_t *pos = hb_buffer_get_glyph_positions(buf, &n);
-    bool missing = false;
-    for (unsigned i = 0; i < n; ++i)
-        missing = missing || info[i].codepoint == 0;
-    if (missing || n == 0) {
-        hb_buffer_destroy(buf);
-        painter.setFont(qfont);
-        painter.drawText(rect, Qt::AlignCenter, text);
-        painter.restore();
-        return;
-    }
-    const qreal scale = raw.pixelSize() / raw.unitsPerEm();
-    QList<quint32> glyphs;
-    QList<QPointF> points;
-    qreal x = 0;
-    for (unsigned i = 0; i < n; ++i) {
-        glyphs << info[i].codepoint;
-        points << QPointF(x + pos[i].x_offset * scale, -pos[i].y_offset * scale);
-        x += pos[i].x_advance * scale;
-    }
-    hb_buffer_destroy(buf);
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(points);
-    const qreal height = raw.ascent() + raw.descent();
-    const QPointF origin(rect.left() + (rect.width() - x) / 2, rect.top() + (rect.height() - height) / 2 + raw.ascent());
-    painter.drawGlyphRun(origin, run);
     painter.restore();
+}
+
+QFont FontWithCellHeight(const QString &family, int cellHeight)
+{
+    QFont probe(family);
+    probe.setPixelSize(100);
+    const QRawFont raw = QRawFont::fromFont(probe);
+    const qreal cell = raw.isValid() ? raw.ascent() + raw.descent() : 100;
+    QFont f(family);
+    f.setPixelSize(qMax(1, qRound(cellHeight * 100 / cell)));
+    return f;
 }

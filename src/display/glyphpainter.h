@@ -9,6 +9,10 @@
 #include <memory>
 
 class QPainter;
+
+// A font of the family whose character cell (ascent + descent) is the given
+// height in pixels, as a positive Windows font height means it.
+QFont FontWithCellHeight(const QString &family, int cellHeight);
 struct hb_font_t;
 
 class GlyphPainter {
@@ -29,6 +33,12 @@ public:
     const QFont &font() const { return qfont; }
 
 private:
+    struct Shaped {
+        QList<quint32> glyphs; // empty when the font lacks a character
+        QList<QPointF> positions;
+        qreal advance = 0;
+    };
+    Shaped shape(const QString &text) const;
     QFont qfont;
     QRawFont raw;
     hb_font_t *hbFont = nullptr;

@@ -4,25 +4,13 @@
 #include "collect.h"
 #include "glyphgrid.h"
 #include "glyphgridview.h"
+#include "glyphpainter.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QWindow>
-
-namespace {
-QFont cellFont(int cellHeight)
-{
-    QFont probe(QStringLiteral("IPAmj明朝"));
-    probe.setPixelSize(100);
-    const QRawFont raw = QRawFont::fromFont(probe);
-    const qreal cell = raw.isValid() ? raw.ascent() + raw.descent() : 100;
-    QFont f(QStringLiteral("IPAmj明朝"));
-    f.setPixelSize(qMax(1, qRound(cellHeight * 100 / cell)));
-    return f;
-}
-}
 
 TItaijiListForm::TItaijiListForm(KeyboardState kb, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -53,7 +41,7 @@ TItaijiListForm::TItaijiListForm(KeyboardState kb, QWidget *parent)
     connect(Btn_Copyucs, &QToolButton::clicked, this, [this] { Btn_CopyucsClick(); });
     StringGrid1 = new GlyphGridView(QStringLiteral("variantgrid"), this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setGlyphFont(cellFont(43));
+    StringGrid1->setGlyphFont(FontWithCellHeight(QStringLiteral("IPAmj明朝"), 43));
     StringGrid1->setCellSize(44);
     StringGrid1->shape(1, 5);
     StringGrid1->selectCell = [this](int c, int r) { return StringGrid1SelectCell(c, r); };

@@ -7,7 +7,7 @@ set -uo pipefail
 program=$1 database=$2
 shift 2
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag)
 
 for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
   command -v "$tool" >/dev/null || { echo "missing $tool: end-to-end checks skipped"; exit 77; }
@@ -223,6 +223,30 @@ scenario_variants() {
   [ -n "${pv:-}" ] && [ -n "${pz:-}" ] && [ "$pv" -gt "$pz" ] && pass "variant window stays above an activated window" \
     || fail "variant window below the activated window ($pv vs $pz)"
   kill $zp 2>/dev/null
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+drag() { # window x1 y1 -> window x2 y2, in steps like a hand
+  xdotool mousemove --window "$1" "$2" "$3" mousedown 1
+  for _ in 1 2 3 4 5; do xdotool mousemove_relative -- 4 4; sleep 0.05; done
+  xdotool mousemove --window "$4" "$5" "$6"; sleep 0.2
+  xdotool mousemove --window "$4" $(($5 + 2)) $(($6 + 2)); sleep 0.2
+  xdotool mouseup 1
+}
+
+scenario_drag() {
+  start_main || return
+  search 12
+  local n
+  n=$(title_of "select count(*) from mj where kakusu=12")
+  wait_title "$main" "Glyvant　検索数 : $n 件" || { fail "stroke count 12 not listed"; return; }
+  # a glyph dropped on the search box is searched for: its family replaces the list
+  drag "$main" 232 132 "$main" 120 22
+  sleep 1
+  local t
+  t=$(xdotool getwindowname "$main")
+  [ "$t" != "Glyvant　検索数 : $n 件" ] && [[ "$t" == "Glyvant　検索数 : "* ]] \
+    && pass "glyph dropped on the search box was searched ($t)" || fail "drop on the search box: '$t'"
   wmctrl -i -c "$main"; wait $main_pid
 }
 

@@ -1,3 +1,4 @@
+#include "copytext.h"
 #include "settings.h"
 
 #include <QDir>
@@ -111,4 +112,16 @@ TEST_F(SettingsTest, PathBesideProgramOrInConfigFolder)
     EXPECT_EQ(SettingsFilePath(dir.filePath("glyvant"), "/cfg"), dir.filePath("glyvant.ini"));
     EXPECT_EQ(SettingsFilePath(dir.filePath("glyvant.exe"), "/cfg"), dir.filePath("glyvant.ini"));
     EXPECT_EQ(SettingsFilePath(QStringLiteral("/proc/no-such-dir/glyvant"), "/cfg"), QStringLiteral("/cfg/glyvant.ini"));
+}
+
+TEST_F(SettingsTest, LookupAddressesAreSettingsButOnlyWebAddresses)
+{
+    writeUtf16(path(), QStringLiteral("[Lookup]\r\nUnihanBaseURL=https://unihan.example.org/\r\n"
+                                      "WiktionaryBaseURL=file:///usr/bin\r\nChiseBaseURL=javascript:alert(1)\r\n"));
+    LookupBases b;
+    LoadLookupBases(path(), b);
+    EXPECT_EQ(b.UnihanBaseURL, QStringLiteral("https://unihan.example.org"));
+    EXPECT_EQ(b.WiktionaryBaseURL, QStringLiteral("https://ja.wiktionary.org"));
+    EXPECT_EQ(b.ChiseBaseURL, QStringLiteral("https://www.chise.org"));
+    EXPECT_EQ(b.MJSearchBaseURL, QStringLiteral("https://moji.or.jp"));
 }
