@@ -276,8 +276,17 @@ void TGlyvantForm::FormCreate()
     FDQuery3.setDatabase(&FDConnection1);
     try {
         FDConnection1.open(FDBFileName);
-        FDQuery1.setSql(QStringLiteral("select * from ") + FTableName + QStringLiteral(" order by ucsnum, ivs "));
-        FDQuery1.open();
+        const QString sql = QStringLiteral("select * from ") + FTableName + QStringLiteral(" order by ucsnum, ivs ");
+        FDQuery1.setSql(sql);
+        if (opt.preloadedRecords) {
+            RecordList::Snapshot loaded = std::exchange(opt.preloadedRecords, nullptr)();
+            if (loaded.sql == sql)
+                FDQuery1.open(std::move(loaded));
+            else
+                FDQuery1.open();
+        } else {
+            FDQuery1.open();
+        }
     } catch (const DbError &e) {
         FDConnection1.close();
         setCopyButtons(false);

@@ -72,6 +72,9 @@ struct GlyvantOptions {
     std::function<void(const QString &url)> openUrl; // default: the desktop's browser
     LookupBases lookup;
     bool showErrors = true;     // message boxes; tests read lastError instead
+    // The record list read beforehand (the program reads it while the
+    // windows are built); the set-up waits for it instead of reading it.
+    std::function<RecordList::Snapshot()> preloadedRecords;
 };
 
 class TGlyvantForm : public QWidget {

@@ -4,17 +4,27 @@
 #include "singleinstance.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QToolTip>
+#include <future>
 
 int main(int argc, char **argv)
 {
+    // The database check comes first, even when an instance is running.
+    const bool haveDatabase = QFileInfo(QStringLiteral("IPAmj.db3")).isFile();
+    // Reading ~59,000 records takes as long as building the windows: read
+    // them meanwhile, on a connection of their own.
+    std::future<RecordList::Snapshot> records;
+    if (haveDatabase)
+        records = std::async(std::launch::async, [path = QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3"))] {
+            return RecordList::Load(path, QStringLiteral("select * from mj order by ucsnum, ivs "));
+        });
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyvant"));
-
-    // The database check comes first, even when an instance is running.
-    if (!QFileInfo(QStringLiteral("IPAmj.db3")).isFile()) {
+    if (!haveDatabase) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("起動失敗"),
                         QStringLiteral("データベースのファイルが見つかりません． "), QMessageBox::Ok);
         box.exec();
@@ -24,7 +34,9 @@ int main(int argc, char **argv)
     if (instance.start() == SingleInstance::Role::Secondary)
         return 0;
 
-    TGlyvantForm form;
+    GlyvantOptions options;
+    options.preloadedRecords = [&records] { return records.get(); };
+    TGlyvantForm form(options);
     // Transient for the main window: the window manager keeps it above it.
     TItaijiListForm variants({}, &form);
     form.setVariantWindow(&variants);

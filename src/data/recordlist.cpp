@@ -1,6 +1,5 @@
 #include "recordlist.h"
 
-#include <memory>
 #include <sqlite3.h>
 
 void RecordList::setSql(const QString &sql)
@@ -11,28 +10,23 @@ void RecordList::setSql(const QString &sql)
 
 void RecordList::close()
 {
-    rows.clear();
-    byMJcode.table.clear();
-    byUcs.table.clear();
-    arena.clear();
+    data = Snapshot{};
     cur = -1;
     opened = false;
     if (displayChanged && !suspended)
         displayChanged();
 }
 
-void RecordList::open()
+void RecordList::fill(Database &database, Snapshot &out)
 {
-    close();
-    // Straight from SQLite: the full table is ~59,000 rows, and only three
-    // columns are needed to show and locate them.
-    if (!db || !db->handle())
+    // Straight from SQLite: only three columns are needed to show and locate.
+    if (!database.handle())
         throw DbError(QStringLiteral("データベースが開かれていません．"));
-    sqlite3_stmt *st = nullptr;
-    const QByteArray sqlUtf8 = statement.toUtf8();
-    if (sqlite3_prepare_v2(db->handle(), sqlUtf8.constData(), int(sqlUtf8.size()), &st, nullptr) != SQLITE_OK)
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(QString::fromUtf8(sqlite3_errmsg(db->handle()))));
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> guard(st, sqlite3_finalize);
+    sqlite3_stmt *st = database.statement(out.sql.toUtf8());
+    struct Reset {
+        sqlite3_stmt *st;
+        ~Reset() { sqlite3_reset(st); }
+    } reset{st};
     int cm = -1, cu = -1, cf = -1;
     for (int c = 0; c < sqlite3_column_count(st); ++c) {
         const char *n = sqlite3_column_name(st, c);
@@ -42,31 +36,56 @@ void RecordList::open()
     }
     if (cm < 0 || cu < 0 || cf < 0)
         throw DbError(QStringLiteral("レコード一覧に必要な列 (MJcode, ucs, font) がありません．"));
-    auto col = [this, st](int c) {
+    auto col = [&out, st](int c) {
         const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
         const int n = sqlite3_column_bytes(st, c);
-        Span sp{uint32_t(arena.size()), uint32_t(n)};
+        Snapshot::Span sp{uint32_t(out.arena.size()), uint32_t(n)};
         if (t)
-            arena.append(t, size_t(n));
+            out.arena.append(t, size_t(n));
         return sp;
     };
-    arena.reserve(size_t(1) << 20);
-    rows.reserve(65536);
+    out.arena.reserve(size_t(1) << 20);
+    out.rows.reserve(65536);
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        rows.push_back(Packed{col(cm), col(cu), col(cf)});
+        out.rows.push_back(Snapshot::Packed{col(cm), col(cu), col(cf)});
+    if (rc != SQLITE_DONE)
+        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(QString::fromUtf8(sqlite3_errmsg(database.handle()))));
     // The views point into the buffer: index only once it has stopped growing.
-    byMJcode.build(*this, &Packed::mjcode);
-    byUcs.build(*this, &Packed::ucs);
-    if (rc != SQLITE_DONE) {
-        const QString e = QString::fromUtf8(sqlite3_errmsg(db->handle()));
-        close();
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(e));
-    }
+    out.byMJcode.build(out, &Snapshot::Packed::mjcode);
+    out.byUcs.build(out, &Snapshot::Packed::ucs);
+}
+
+RecordList::Snapshot RecordList::Load(const QString &databasePath, const QString &sql)
+{
+    Database own;
+    own.open(databasePath);
+    Snapshot s;
+    s.sql = sql;
+    fill(own, s);
+    return s;
+}
+
+void RecordList::open()
+{
+    close();
+    if (!db)
+        throw DbError(QStringLiteral("データベースが開かれていません．"));
+    Snapshot s;
+    s.sql = statement;
+    fill(*db, s);
+    open(std::move(s));
+}
+
+void RecordList::open(Snapshot &&loaded)
+{
+    close();
+    data = std::move(loaded);
+    statement = data.sql;
     opened = true;
     if (displayChanged && !suspended)
         displayChanged();
-    if (!rows.empty()) {
+    if (!data.rows.empty()) {
         cur = 0;
         if (currentRowChanged && !suspended)
             currentRowChanged(cur);
@@ -76,21 +95,21 @@ void RecordList::open()
 
 RecordList::Row RecordList::row(int i) const
 {
-    const Packed &p = rows[size_t(i)];
-    return {text(p.mjcode), text(p.ucs), text(p.font)};
+    const auto &p = data.rows[size_t(i)];
+    return {data.text(p.mjcode), data.text(p.ucs), data.text(p.font)};
 }
 
 QString RecordList::value(const QString &column) const
 {
     if (cur < 0 || cur >= count())
         return {};
-    const Packed &r = rows[size_t(cur)];
+    const auto &r = data.rows[size_t(cur)];
     if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        return text(r.mjcode);
+        return data.text(r.mjcode);
     if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        return text(r.ucs);
+        return data.text(r.ucs);
     if (column.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0)
-        return text(r.font);
+        return data.text(r.font);
     throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
 }
 
@@ -108,9 +127,9 @@ bool RecordList::Locate(const QString &column, const QString &text)
     const std::string_view k(key.constData(), size_t(key.size()));
     int found;
     if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        found = byMJcode.find(*this, &Packed::mjcode, k);
+        found = data.byMJcode.find(data, &Snapshot::Packed::mjcode, k);
     else if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        found = byUcs.find(*this, &Packed::ucs, k);
+        found = data.byUcs.find(data, &Snapshot::Packed::ucs, k);
     else
         throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
     if (found < 0)
@@ -148,7 +167,7 @@ size_t hashOf(std::string_view s)
 }
 }
 
-void RecordList::FirstRowIndex::build(const RecordList &list, Span Packed::*column)
+void RecordList::Snapshot::FirstRowIndex::build(const Snapshot &list, Span Packed::*column)
 {
     size_t size = 16;
     while (size < list.rows.size() * 2)
@@ -167,7 +186,7 @@ void RecordList::FirstRowIndex::build(const RecordList &list, Span Packed::*colu
     }
 }
 
-int RecordList::FirstRowIndex::find(const RecordList &list, Span Packed::*column, std::string_view key) const
+int RecordList::Snapshot::FirstRowIndex::find(const Snapshot &list, Span Packed::*column, std::string_view key) const
 {
     if (table.empty())
         return -1;

@@ -72,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SearchTable, ::testing::Values(
     SearchCase{"NoRadicalShift", "X", Shift, {}, "X"},
     // Ctrl: records of a radical, readings with radical names
     SearchCase{"RecordsOfRadical", "木", Ctrl, {"MJ014000", "MJ014001", "MJ014002", "MJ014003"}, "木", "MJ014000"},
+    SearchCase{"RadicalAndFourStrokes", "木4", Ctrl, {"MJ014000"}, "木4", "MJ014000"},
     SearchCase{"RadicalAndStrokes", "木12", Ctrl, {"MJ014002", "MJ014003"}, "木12", "MJ014002"},
     SearchCase{"RadicalAndZero", "木0", Ctrl, {}, "木0"},
     SearchCase{"RadicalAndNotANumber", "木12画", Ctrl, {}, "木12画"},

@@ -80,3 +80,19 @@ TEST(RecordListEmpty, NoRowsNoNotification)
     EXPECT_EQ(list.value(QStringLiteral("MJcode")), QString());
     EXPECT_FALSE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+4E00")));
 }
+
+TEST_F(RecordListTest, RowsLoadedBeforehandBehaveLikeAnOpen)
+{
+    RecordList::Snapshot loaded = RecordList::Load(fx.path(), QStringLiteral("select * from mj order by ucsnum, ivs "));
+    RecordList other(&db);
+    QStringList seen;
+    other.afterScroll = [&] { seen << other.value(QStringLiteral("MJcode")); };
+    other.open(std::move(loaded));
+    ASSERT_EQ(other.count(), list.count());
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(other.row(i).mjcode, list.row(i).mjcode);
+    EXPECT_EQ(seen, QStringList{"MJ000010"});
+    EXPECT_TRUE(other.Locate(QStringLiteral("ucs"), QStringLiteral("U+9089")));
+    EXPECT_EQ(other.value(QStringLiteral("MJcode")), QStringLiteral("MJ028000"));
+    EXPECT_THROW(RecordList::Load(fx.folder() + QStringLiteral("/none.db3"), other.sql()), DbError);
+}
