@@ -142,7 +142,6 @@ protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    friend class SearchRun;
     void FormCreate();
     void FormClose();
     void ShowBrowserIcon();

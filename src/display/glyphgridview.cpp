@@ -152,20 +152,15 @@ void GlyphGridView::mousePressEvent(QMouseEvent *e)
     dragArmed = false;
     if (e->button() != Qt::LeftButton)
         return;
+    // The press moves the current cell unless the owner refuses the cell;
+    // either way the owner hears of the click.
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid()) {
-        const bool changed = idx.column() != currentColumn() || idx.row() != currentRow();
-        if (selectCell && !selectCell(idx.column(), idx.row())) {
-            viewport()->update();
-            if (clicked)
-                clicked();
-        } else {
+        if (!selectCell || selectCell(idx.column(), idx.row()))
             setCurrentCell(idx.row(), idx.column(), QItemSelectionModel::NoUpdate);
-            viewport()->update();
-            if (clicked)
-                clicked();
-        }
-        (void)changed;
+        viewport()->update();
+        if (clicked)
+            clicked();
     }
     // A drag carries the current glyph, once the pointer has moved far enough.
     if (!cellText(col(), rowPos()).isEmpty()) {

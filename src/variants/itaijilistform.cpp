@@ -174,14 +174,9 @@ void TItaijiListForm::Btn_CopyucsClick()
     if (FMojiCnt == 0)
         return;
     const bool refs = keyboard().shift;
-    const int current = GlyphIndex(StringGrid1->col(), StringGrid1->rowPos(), StringGrid1->columnCount());
-    QStringList all = cells();
-    QString text;
-    if (FSelectedAll)
-        text = VariantCopyText(all, 0, true, refs);
-    else
-        text = VariantCopyText({StringGrid1->cellText(StringGrid1->col(), StringGrid1->rowPos())}, 0, false, refs);
-    (void)current;
+    const QString text = FSelectedAll
+                             ? VariantCopyText(cells(), 0, true, refs)
+                             : VariantCopyText({StringGrid1->cellText(StringGrid1->col(), StringGrid1->rowPos())}, 0, false, refs);
     if (text.isEmpty()) {
         FLastWarning = QStringLiteral("文字が選択されていません．");
         if (showErrors)
