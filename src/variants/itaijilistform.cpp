@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWindow>
 
 TItaijiListForm::TItaijiListForm(KeyboardState kb, QWidget *parent)
@@ -97,6 +98,13 @@ void TItaijiListForm::showDocked()
     show();
     move(dockPos);
     raise();
+    // The frame's size is known only once the window manager has framed the
+    // window; dock again then.
+    for (int ms : {50, 250})
+        QTimer::singleShot(ms, this, [this] {
+            if (isVisible() && frameGeometry().topLeft() != dockPos)
+                move(dockPos);
+        });
 }
 
 void TItaijiListForm::ListItaijis(const QStringList &AFontList, const QString &Aucs)
