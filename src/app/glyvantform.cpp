@@ -1,6 +1,7 @@
 #include "glyvantform.h"
 
 #include "browser.h"
+#include "framemove.h"
 #include "glyphgrid.h"
 #include "glyphgridview.h"
 #include "recordlistmodel.h"
@@ -328,12 +329,20 @@ void TGlyvantForm::showEvent(QShowEvent *e)
              qMax(avail.top(), (scr.height() - FSettings.Height) / 2));
     }
     // The saved height is the outer height; the frame is known only now.
-    QTimer::singleShot(50, this, [this] {
-        const int frame = frameGeometry().height() - height();
-        if (frame > 0 && frame < 200)
-            resize(width(), qMax(200, FSettings.Height - frame));
-        WMMove();
-    });
+    // The saved height is the outer height and the saved corner the frame's;
+    // the frame is known only once the window manager has framed the window.
+    for (int ms : {50, 250, 700})
+        QTimer::singleShot(ms, this, [this] {
+            const QRect frame = FrameGeometry(this);
+            const int extra = frame.height() - height();
+            if (extra <= 0 || extra >= 200)
+                return; // not framed yet
+            if (FSettings.Height - extra != height())
+                resize(width(), qMax(200, FSettings.Height - extra));
+            if (FSettings.Left != 0 && frame.topLeft() != QPoint(FSettings.Left, FSettings.Top))
+                MoveFrameTo(this, QPoint(FSettings.Left, FSettings.Top));
+            WMMove();
+        });
 }
 
 void TGlyvantForm::layoutChildren()
@@ -361,7 +370,7 @@ void TGlyvantForm::moveEvent(QMoveEvent *e)
 void TGlyvantForm::WMMove()
 {
     if (ItaijiListForm)
-        ItaijiListForm->dockTo(frameGeometry());
+        ItaijiListForm->dockTo(FrameGeometry(this));
 }
 
 bool TGlyvantForm::event(QEvent *e)
@@ -401,9 +410,10 @@ void TGlyvantForm::closeEvent(QCloseEvent *e)
 WindowSettings TGlyvantForm::currentSettings() const
 {
     WindowSettings s;
-    s.Left = x();
-    s.Top = y();
-    s.Height = frameGeometry().height();
+    const QRect frame = FrameGeometry(const_cast<TGlyvantForm *>(this));
+    s.Left = frame.left();
+    s.Top = frame.top();
+    s.Height = frame.height();
     s.Text = Edit_Search->text();
     return s;
 }
@@ -758,7 +768,7 @@ void TGlyvantForm::StringGrid1Click(bool fromEvent)
     guarded([&] {
         const QString base = CodeText(GlyphList[size_t(*k)].ucs);
         VariantList = ItaijiListForm->collect(base, FDQuery3);
-        ItaijiListForm->dockTo(frameGeometry());
+        ItaijiListForm->dockTo(FrameGeometry(this));
         ItaijiListForm->showDocked();
         ItaijiListForm->ListItaijis(VariantList, base);
     });

@@ -2,6 +2,7 @@
 
 #include "codepoint.h"
 #include "collect.h"
+#include "framemove.h"
 #include "glyphgrid.h"
 #include "glyphgridview.h"
 #include "glyphpainter.h"
@@ -90,21 +91,33 @@ QStringList TItaijiListForm::collect(const QString &base, Query &lookup)
 void TItaijiListForm::dockTo(const QRect &mainFrame)
 {
     dockPos = DockVariantWindow(mainFrame.left(), mainFrame.top(), mainFrame.width());
-    move(dockPos);
+    MoveFrameTo(this, dockPos);
 }
 
 void TItaijiListForm::showDocked()
 {
+    if (!isVisible())
+        move(dockPos); // where it is mapped
     show();
-    move(dockPos);
     raise();
-    // The frame's size is known only once the window manager has framed the
-    // window; dock again then.
-    for (int ms : {50, 250})
-        QTimer::singleShot(ms, this, [this] {
-            if (isVisible() && frameGeometry().topLeft() != dockPos)
-                move(dockPos);
-        });
+    // The window manager frames and places a window when it maps it, which
+    // may come after this: for a moment, any move away from the dock is undone.
+    settling.start();
+    for (int ms : {50, 250, 700})
+        QTimer::singleShot(ms, this, [this] { redock(); });
+}
+
+void TItaijiListForm::redock()
+{
+    if (isVisible())
+        MoveFrameTo(this, dockPos);
+}
+
+void TItaijiListForm::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    if (settling.isValid() && settling.elapsed() < 1500 && frameGeometry().topLeft() != dockPos)
+        QTimer::singleShot(0, this, [this] { redock(); });
 }
 
 void TItaijiListForm::ListItaijis(const QStringList &AFontList, const QString &Aucs)

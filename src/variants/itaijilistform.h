@@ -4,6 +4,7 @@
 #include "database.h"
 #include "keyboard.h"
 
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QStringList>
 #include <QToolButton>
@@ -32,6 +33,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
@@ -42,5 +44,7 @@ private:
     bool FSelectedAll = false;
     int FMojiCnt = 0;
     QString FLastWarning;
+    void redock();
     QPoint dockPos;
+    QElapsedTimer settling;
 };

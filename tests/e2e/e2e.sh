@@ -62,12 +62,14 @@ wait_title() { # window title [seconds]
   return 1
 }
 frame() { # window -> "left top width height" of its frame
-  local x y w h ext
-  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  local info ax ay rx ry w h ext
+  info=$(xwininfo -id "$1")
+  ax=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info"); ay=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
+  w=$(sed -n 's/.*Width: *//p' <<<"$info"); h=$(sed -n 's/.*Height: *//p' <<<"$info")
   ext=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')
   IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
-  # getwindowgeometry gives the client's position
-  echo "$((X - l)) $((Y - t)) $((WIDTH + l + r)) $((HEIGHT + t + b))"
+  # the client's absolute corner less the frame's extents
+  echo "$((ax - l)) $((ay - t)) $((w + l + r)) $((h + t + b))"
 }
 above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 title_of() { sqlite3 "$database" "$1"; }
@@ -201,6 +203,7 @@ scenario_variants() {
       pass "variant window docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
     else
       fail "variant window not docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
+      [ -n "${GLYVANT_E2E_DEBUG:-}" ] && { xwininfo -id "$v" | grep -E 'Abs|Rel'; xprop -id "$v" _NET_FRAME_EXTENTS; xwininfo -id "$main" | grep -E 'Abs|Rel'; xdotool getwindowgeometry "$v"; sleep 1; read -r vl vt _ _ <<<"$(frame "$v")"; echo "a second later: $vl,$vt"; }
     fi
   }
   check_dock "after opening"
