@@ -314,33 +314,38 @@ void TGlyvantForm::FormCreate()
     layoutChildren();
 }
 
+QPoint TGlyvantForm::placement(QSize frame) const
+{
+    if (FSettings.Left != 0)
+        return {FSettings.Left, FSettings.Top};
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect scr = screen() ? screen()->geometry() : avail;
+    return {qMax(avail.left(), (scr.width() - frame.width()) / 2), qMax(avail.top(), (scr.height() - frame.height()) / 2)};
+}
+
 void TGlyvantForm::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
     if (FPlaced)
         return;
     FPlaced = true;
-    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    if (FSettings.Left != 0) {
-        move(FSettings.Left, FSettings.Top);
-    } else {
-        const QRect scr = screen() ? screen()->geometry() : avail;
-        move(qMax(avail.left(), (scr.width() - frameGeometry().width()) / 2),
-             qMax(avail.top(), (scr.height() - FSettings.Height) / 2));
-    }
-    // The saved height is the outer height; the frame is known only now.
+    move(placement(QSize(width(), FSettings.Height)));
     // The saved height is the outer height and the saved corner the frame's;
     // the frame is known only once the window manager has framed the window.
     for (int ms : {50, 250, 700})
         QTimer::singleShot(ms, this, [this] {
+            if (FFramed)
+                return;
             const QRect frame = FrameGeometry(this);
             const int extra = frame.height() - height();
             if (extra <= 0 || extra >= 200)
                 return; // not framed yet
+            FFramed = true;
             if (FSettings.Height - extra != height())
                 resize(width(), qMax(200, FSettings.Height - extra));
-            if (FSettings.Left != 0 && frame.topLeft() != QPoint(FSettings.Left, FSettings.Top))
-                MoveFrameTo(this, QPoint(FSettings.Left, FSettings.Top));
+            const QPoint target = placement(QSize(frame.width(), FSettings.Height));
+            if (frame.topLeft() != target)
+                MoveFrameTo(this, target);
             WMMove();
         });
 }

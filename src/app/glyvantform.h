@@ -146,6 +146,7 @@ private:
     void FormClose();
     void ShowBrowserIcon();
     void layoutChildren();
+    QPoint placement(QSize frame) const;
     void WMMove();
     void ApplicationEvents1Deactivate();
     void Edit_SearchKeyUp(QKeyEvent *e);
@@ -187,4 +188,5 @@ private:
     QString FLastError;
     WindowSettings FSettings;
     bool FPlaced = false;
+    bool FFramed = false;
 };

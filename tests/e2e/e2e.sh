@@ -107,6 +107,11 @@ scenario_startup() {
   wait_title "$main" "Glyvant　検索数 : $n 件" && pass "title counts the first record's family ($n)" \
     || fail "title is '$(xdotool getwindowname "$main")'"
   above "$main" && pass "starts stay-on-top" || fail "not stay-on-top at start"
+  sleep 0.8
+  local cl ct cw ch
+  read -r cl ct cw ch <<<"$(frame "$main")"
+  [ "$cl" -eq $(((1280 - cw) / 2)) ] && [ "$ct" -eq $(((1024 - 554) / 2)) ] && [ "$ch" -eq 554 ] \
+    && pass "first start: 554 high and centred ($cl,$ct)" || fail "first start placed at $cl,$ct ${cw}x$ch"
 
   # a second start hands over to the running one, restoring it
   xdotool windowminimize --sync "$main" 2>/dev/null
@@ -140,6 +145,21 @@ scenario_startup() {
     fi
   else
     fail "settings file missing or without byte-order mark"
+  fi
+
+  # the next start puts the frame back where it was, and closing again keeps it
+  local before after fl ft fw fh
+  before=$(iconv -f UTF-16LE -t UTF-8 <(tail -c +3 "$ini") | tr -d '\r' | grep -E '^(Left|Top|Height)=' | tr '\n' ' ')
+  start_main || return
+  sleep 1
+  read -r fl ft fw fh <<<"$(frame "$main")"
+  wmctrl -i -c "$main"
+  wait $main_pid
+  after=$(iconv -f UTF-16LE -t UTF-8 <(tail -c +3 "$ini") | tr -d '\r' | grep -E '^(Left|Top|Height)=' | tr '\n' ' ')
+  if [ "$before" = "$after" ] && [ "$before" = "Left=$fl Top=$ft Height=$fh " ]; then
+    pass "restart restores the frame ($before)"
+  else
+    fail "restart moved the window: saved '$before', shown at $fl,$ft h$fh, saved again '$after'"
   fi
 }
 
