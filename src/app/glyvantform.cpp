@@ -145,6 +145,11 @@ TGlyvantForm::TGlyvantForm(Options options, QWidget *parent)
     Btn_HenKana = button("Btn_HenKana", QStringLiteral("変体仮名"), {241, 7, 63, 32});
     Btn_Copyucs = button("Btn_Copyucs", QStringLiteral("基底文字コピー"), {357, 7, 98, 28});
     Btn_Copyucsivs = button("Btn_Copyucsivs", QStringLiteral("選択文字コピー"), {456, 7, 91, 28});
+    Edit_Search->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
+                                           "Shift: 部首 / Ctrl: 部首の文字・画数・読み"));
+    Btn_HenKana->setToolTip(QStringLiteral("変体仮名の一覧 (0: すべて, か / 304B: その字母)"));
+    Btn_Copyucs->setToolTip(QStringLiteral("基底文字をコピー (Shift: &#x…; 形式)"));
+    Btn_Copyucsivs->setToolTip(QStringLiteral("選択した字形をコピー (Shift: &#x…; 形式)"));
     connect(Btn_Search, &QToolButton::clicked, this, [this] { Btn_SearchClick(Btn_Search); });
     connect(Btn_HenKana, &QToolButton::clicked, this, [this] { Btn_HenKanaClick(Btn_HenKana); });
     connect(Btn_Copyucs, &QToolButton::clicked, this, [this] { Btn_CopyucsClick(); });
