@@ -314,8 +314,7 @@ void TGlyvantForm::FormCreate()
     resize(kClientWidth, qMax(200, FSettings.Height));
     Edit_Search->setText(FSettings.Text);
     // 18: placement happens when the window is first shown
-    ToggleStayOnTop();
-    ToggleStayOnTop(); // sets the mark
+    showTopMark();
     layoutChildren();
 }
 
@@ -453,6 +452,11 @@ void TGlyvantForm::ToggleStayOnTop()
         w->setFlag(Qt::WindowStaysOnTopHint, FStayOnTop);
     else
         setWindowFlag(Qt::WindowStaysOnTopHint, FStayOnTop);
+    showTopMark();
+}
+
+void TGlyvantForm::showTopMark()
+{
     TopMark->setText(FStayOnTop ? QStringLiteral("最前面") : QString());
     TopMark->setToolTip(FStayOnTop ? QStringLiteral("常に手前に表示中") : QString());
 }

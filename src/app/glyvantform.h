@@ -146,6 +146,7 @@ private:
     void FormClose();
     void ShowBrowserIcon();
     void layoutChildren();
+    void showTopMark();
     QPoint placement(QSize frame) const;
     void WMMove();
     void ApplicationEvents1Deactivate();
