@@ -1,53 +1,38 @@
 #include "framemove.h"
 
-#include <QGuiApplication>
+#include "x11util.h"
+
 #include <QWidget>
 #include <QWindow>
-#include <cstring>
-#include <xcb/xcb.h>
+#include <algorithm>
 
 namespace {
 xcb_connection_t *x11Connection(QWidget *window)
 {
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !window->isVisible() || !window->windowHandle())
+    if (!window->isVisible() || !window->windowHandle())
         return nullptr;
-    return x11->connection();
-}
+    return x11::connection();
 }
 
 // The frame's extents (left, right, top, bottom) in device pixels; false
 // while the window manager has not framed the window.
 bool frameExtents(xcb_connection_t *c, xcb_window_t w, uint32_t ext[4])
 {
-    const char name[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t *a = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
-    if (!a)
+    const auto v = x11::cardinals(c, w, x11::atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (v.size() != 4)
         return false;
-    bool ok = false;
-    xcb_get_property_reply_t *p = xcb_get_property_reply(c, xcb_get_property(c, 0, w, a->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr);
-    if (p && p->format == 32 && xcb_get_property_value_length(p) == 16) {
-        memcpy(ext, xcb_get_property_value(p), 4 * sizeof(uint32_t));
-        ok = true;
-    }
-    free(p);
-    free(a);
-    return ok;
+    std::copy(v.begin(), v.end(), ext);
+    return true;
 }
 
 // The window's gravity from WM_NORMAL_HINTS; north-west when it sets none.
 uint32_t gravity(xcb_connection_t *c, xcb_window_t w)
 {
-    uint32_t g = XCB_GRAVITY_NORTH_WEST;
-    xcb_get_property_reply_t *p =
-        xcb_get_property_reply(c, xcb_get_property(c, 0, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 0, 18), nullptr);
-    if (p && p->format == 32 && xcb_get_property_value_length(p) >= 18 * 4) {
-        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(p));
-        if (v[0] & (1u << 9)) // PWinGravity
-            g = v[17];
-    }
-    free(p);
-    return g;
+    const auto v = x11::cardinals(c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    if (v.size() >= 18 && (v[0] & (1u << 9))) // PWinGravity
+        return v[17];
+    return XCB_GRAVITY_NORTH_WEST;
+}
 }
 
 QRect FrameGeometry(QWidget *window)
@@ -56,8 +41,8 @@ QRect FrameGeometry(QWidget *window)
     if (!c)
         return window->frameGeometry();
     const xcb_window_t w = xcb_window_t(window->winId());
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_translate_coordinates_reply_t *at = xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root, 0, 0), nullptr);
+    xcb_translate_coordinates_reply_t *at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, x11::root(c), 0, 0), nullptr);
     xcb_get_geometry_reply_t *geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
     uint32_t ext[4] = {0, 0, 0, 0};
     frameExtents(c, w, ext);
