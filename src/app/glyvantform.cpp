@@ -181,6 +181,11 @@ TGlyvantForm::TGlyvantForm(Options options, QWidget *parent)
     FormCreate();
 }
 
+QString TGlyvantForm::CodePointOrderSql(const QString &table)
+{
+    return QStringLiteral("select * from ") + table + QStringLiteral(" order by ucsnum, ivs ");
+}
+
 TGlyvantForm::~TGlyvantForm()
 {
     if (!FClosed)
@@ -282,7 +287,7 @@ void TGlyvantForm::FormCreate()
     FDQuery3.setDatabase(&FDConnection1);
     try {
         FDConnection1.open(FDBFileName);
-        const QString sql = QStringLiteral("select * from ") + FTableName + QStringLiteral(" order by ucsnum, ivs ");
+        const QString sql = CodePointOrderSql(FTableName);
         FDQuery1.setSql(sql);
         if (opt.preloadedRecords) {
             RecordList::Snapshot loaded = std::exchange(opt.preloadedRecords, nullptr)();
@@ -594,7 +599,7 @@ void TGlyvantForm::DBGrid1TitleClick(int column)
         FDQuery1.setSql(QStringLiteral("select * from ") + FTableName + QStringLiteral(" order by kakusu, busyuNo "));
         FSortOder = 0;
     } else {
-        FDQuery1.setSql(QStringLiteral("select * from ") + FTableName + QStringLiteral(" order by ucsnum, ivs "));
+        FDQuery1.setSql(CodePointOrderSql(FTableName));
         FSortOder = 1;
     }
     FIsSorting = true;

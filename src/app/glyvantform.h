@@ -84,6 +84,9 @@ public:
     explicit TGlyvantForm(Options options = {}, QWidget *parent = nullptr);
     ~TGlyvantForm() override;
 
+    // The record list's statement in code-point order, as the set-up opens it.
+    static QString CodePointOrderSql(const QString &table = QStringLiteral("mj"));
+
     void setVariantWindow(TItaijiListForm *w) { ItaijiListForm = w; }
     void setPaster(Paster *p) { paster = p; }
     void bringForward();

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
     std::future<RecordList::Snapshot> records;
     if (haveDatabase)
         records = std::async(std::launch::async, [path = QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3"))] {
-            return RecordList::Load(path, QStringLiteral("select * from mj order by ucsnum, ivs "));
+            return RecordList::Load(path, TGlyvantForm::CodePointOrderSql());
         });
 
     QApplication app(argc, argv);

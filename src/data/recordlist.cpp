@@ -68,19 +68,24 @@ RecordList::Snapshot RecordList::Load(const QString &databasePath, const QString
 
 void RecordList::open()
 {
-    close();
-    if (!db)
-        throw DbError(QStringLiteral("データベースが開かれていません．"));
     Snapshot s;
     s.sql = statement;
-    fill(*db, s);
+    try {
+        if (!db)
+            throw DbError(QStringLiteral("データベースが開かれていません．"));
+        fill(*db, s);
+    } catch (const DbError &) {
+        close();
+        throw;
+    }
     open(std::move(s));
 }
 
 void RecordList::open(Snapshot &&loaded)
 {
-    close();
+    // One reset of the record grid, with the new rows in place.
     data = std::move(loaded);
+    cur = -1;
     statement = data.sql;
     opened = true;
     if (displayChanged && !suspended)
