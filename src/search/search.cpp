@@ -2,6 +2,8 @@
 
 #include "entries.h"
 
+#include <map>
+
 namespace {
 using Kind = SearchOutcome::Kind;
 using Column = RecordList::Column;
@@ -11,8 +13,14 @@ SearchOutcome radicals(const std::vector<RadicalForm> &forms, CharacterData &dat
     SearchOutcome o;
     o.kind = Kind::Radicals;
     o.entries.reserve(forms.size());
-    for (const RadicalForm &f : forms)
-        o.entries.push_back(RadicalEntry(f, data.formsOfRadical(f.radical)));
+    // Forms of one radical are usually listed together: ask once per radical.
+    std::map<qint64, std::vector<RadicalForm>> formsOf;
+    for (const RadicalForm &f : forms) {
+        auto it = formsOf.find(f.radical);
+        if (it == formsOf.end())
+            it = formsOf.emplace(f.radical, data.formsOfRadical(f.radical)).first;
+        o.entries.push_back(RadicalEntry(f, it->second));
+    }
     return o;
 }
 
