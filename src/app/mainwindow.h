@@ -76,8 +76,6 @@ public:
     CharacterData &characterData() { return data; }
     RecordOrder recordOrder() const { return records.order(); }
     QString lastError() const { return lastErrorText; }
-    WindowSettings currentSettings() const;
-    QString settingsPath() const { return settingsFile; }
 
     SearchBox *searchBox = nullptr;
     QToolButton *searchButton = nullptr;
@@ -111,6 +109,7 @@ private:
     void openDatabase();
     void loadSettings();
     void saveSettings();
+    WindowSettings currentSettings() const;
     void layoutChildren();
     QPoint placement(QSize frame) const;
     void dockVariantWindow();

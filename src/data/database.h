@@ -100,7 +100,6 @@ public:
     explicit Query(Database *database) : db(database) {}
 
     void setSql(const QString &sql); // closes first
-    QString sql() const { return statement; }
     void bindText(const QString &name, const QString &value);
     void bindInt(const QString &name, qint64 value);
 

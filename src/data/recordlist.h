@@ -28,7 +28,6 @@ public:
     class Snapshot {
     public:
         RecordOrder order = RecordOrder::CodePoint;
-        bool empty() const { return rows.empty(); }
 
     private:
         friend class RecordList;

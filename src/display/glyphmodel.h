@@ -23,7 +23,6 @@ public:
     void setColumns(int columns);
     const GlyphList &entries() const { return list; }
     int count() const { return int(list.size()); }
-    int columns() const { return cols; }
 
     // The entry of a cell that holds a glyph; none for other cells.
     std::optional<int> entryAt(const QModelIndex &cell) const;
