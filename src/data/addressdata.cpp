@@ -144,6 +144,20 @@ QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCou
     return column(q, QStringLiteral("MJcode"));
 }
 
+bool readingMayMatch(Database &db, const QString &reading, ReadingScope scope)
+{
+    if (!db.hasAddressTables() || reading.isEmpty() || reading.contains(u'%') || reading.contains(u'_') ||
+        reading.contains(QChar(0x30FB)))
+        return true;
+    Query q(&db);
+    // word is compared without regard to ASCII case, as LIKE does.
+    q.setSql(QStringLiteral("select 1 as found from readingword where word=:Val1 and kind<=:Val2 limit 1"));
+    q.bindText(QStringLiteral("Val1"), reading);
+    q.bindInt(QStringLiteral("Val2"), scope == ReadingScope::Readings ? 1 : 2);
+    q.open();
+    return q.recordCount() > 0;
+}
+
 std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
 {
     GlyphInfo g;

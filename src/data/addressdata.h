@@ -40,6 +40,15 @@ std::optional<QString> componentForm(Database &db, const QString &part);
 // point.
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
 
+// Whether a reading statement (pattern "%・" + reading + "・%" over the
+// readings, and with RadicalNames over the radical names too) can find a row
+// at all. False only where the database knows the whole reading occurs
+// nowhere, so the statement, a scan of every record, can be left out; true
+// for a text with the wildcards % or _ or a "・" in it, and on a file without
+// the address tables.
+enum class ReadingScope { Readings, ReadingsAndRadicalNames };
+bool readingMayMatch(Database &db, const QString &reading, ReadingScope scope);
+
 struct RadicalEntry {
     int number = 0;    // 1 to 214
     QString character; // the radical's own form

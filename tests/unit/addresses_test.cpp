@@ -220,6 +220,36 @@ TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
     EXPECT_TRUE(outdatedDatabaseNotice(now).isEmpty());
 }
 
+TEST(ReadingMayMatch, FalseOnlyForAWholeReadingThatIsNowhere)
+{
+    FixtureDb current({"schema.sql", "search.sql", "addresses.sql"});
+    Database db;
+    db.open(current.path());
+    const auto R = ReadingScope::Readings, RN = ReadingScope::ReadingsAndRadicalNames;
+    struct Case {
+        const char *name, *reading;
+        ReadingScope scope;
+        bool may;
+    };
+    const Case cases[] = {
+        {"a reading", "ヘン", R, true},
+        {"a reading in the other script", "へん", R, false},
+        {"a radical name among readings", "きへん", R, false},
+        {"a radical name with radical names", "きへん", RN, true},
+        {"ASCII case ignored as LIKE does", "POUND", R, true},
+        {"percent wildcard", "へ%", R, true},
+        {"underscore wildcard", "へ_", R, true},
+        {"two readings with their dot", "ヘン・あたり", R, true},
+        {"empty", "", R, true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(readingMayMatch(db, QString::fromUtf8(c.reading), c.scope), c.may) << c.name;
+    FixtureDb old({"schema.sql", "search.sql"});
+    Database older;
+    older.open(old.path());
+    EXPECT_TRUE(readingMayMatch(older, u("へん"), R));
+}
+
 // ------------------------------------------------------ one glyph's story
 
 class GlyphInfoTest : public ::testing::Test {
@@ -438,6 +468,11 @@ TEST_F(FullDatabaseAddresses, TheOtherKanaScriptFindsAReading)
     q.bindText(QStringLiteral("Val1"), u("%・") + swapped + u("・%"));
     q.open();
     EXPECT_GT(q.recordCount(), before);
+    // the index says so without the scan, both ways
+    EXPECT_FALSE(readingMayMatch(db, u("へん"), ReadingScope::Readings));
+    EXPECT_TRUE(readingMayMatch(db, swapped, ReadingScope::Readings));
+    EXPECT_TRUE(readingMayMatch(db, u("メートル"), ReadingScope::Readings));
+    EXPECT_FALSE(readingMayMatch(db, u("ないよみ"), ReadingScope::ReadingsAndRadicalNames));
 }
 
 TEST_F(FullDatabaseAddresses, RadicalsAgreeWithUnihanWhereMjListsIt)

@@ -160,6 +160,11 @@ TEST_F(MakeDbTest, AddressTablesHoldEveryCodeAliasComponentAndSource)
     EXPECT_EQ(rows(db, "select * from kanasource order by MJcode", {"MJcode", "jibo", "koseki"}),
               (QStringList{"MJ090001|安|900010", "MJ090002|惡|"}));
     EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"6"});
+    // whole readings and radical names, as the reading statements match them
+    EXPECT_EQ(rows(db, "select * from readingword where kind=1 order by word", {"word"}),
+              (QStringList{"あたり", "ヘン"}));
+    EXPECT_EQ(rows(db, "select * from readingword where kind=2 and word like 'しん%' order by word", {"word"}),
+              (QStringList{"しんにゅう", "しんにょう"}));
 
     // the search reads what the builder writes
     struct Case {

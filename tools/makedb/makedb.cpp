@@ -97,6 +97,23 @@ std::string joinDot(const std::vector<std::string> &items)
     return s;
 }
 
+// The items of a "・"-separated text, without empty ones.
+std::vector<std::string> splitDotted(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from <= s.size()) {
+        const size_t at = s.find(kDot, from);
+        const std::string item = s.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (!item.empty())
+            out.push_back(item);
+        if (at == std::string::npos)
+            break;
+        from = at + kDot.size();
+    }
+    return out;
+}
+
 class Db {
 public:
     Db(const std::string &path, int flags)
@@ -299,6 +316,8 @@ create table component (part text not null, whole text not null, n integer not n
   primary key (part, whole)) without rowid;
 create table componentfold (ch text primary key, part text not null) without rowid;
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
+create table readingword (word text not null collate nocase, kind integer not null,
+  primary key (word, kind)) without rowid;
 )SQL";
 
 const char *kIndexes = R"SQL(
@@ -405,6 +424,7 @@ void validate(Db &out)
         {"component", "select count(*) from component where n<1 or length(part)<>1"},
         {"component.whole", "select count(*) from (select distinct whole from component) where whole not in (select ucs from basechar)"},
         {"componentfold", "select count(*) from componentfold f where length(ch)<>1 or length(part)<>1 or not exists (select 1 from component c where c.part=f.part) or exists (select 1 from component c where c.part=f.ch)"},
+        {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
     };
     for (const auto &[what, sql] : checks) {
@@ -706,6 +726,9 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         std::map<std::string, std::string> baseOf; // MJ code -> base character
         std::map<char32_t, std::string> plainGlyph; // base -> the MJ code the font shows for it alone
         std::vector<std::pair<std::string, std::string>> compatOf; // (compatibility ideograph, MJ code)
+        // Whole readings (1) and radical names (2) as the reading searches
+        // match them, so a search can tell at once that a reading is nowhere.
+        std::set<std::pair<std::string, int>> words;
         {
             Stmt rows(src, "select MJ文字図形名, 実装したUCS, 実装したMoji_JohoコレクションIVS, 総画数, 漢字施策, "
                            "戸籍統一文字番号, 登記統一文字番号, 住基ネット統一文字コード, 入管正字コード, 入管外字コード, "
@@ -745,6 +768,9 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 ins.bind(9, radicalPublic[radical]).bind(10, sesaku).insert();
                 baseOf[mj] = encodeUtf8(base);
                 ++n.mj;
+                if (rd != readings.end())
+                    words.insert({dotted(rd->second), 1});
+                words.insert({radicalPublic[radical], 2});
 
                 info.bind(1, mj);
                 for (int c = 5; c <= 11; ++c) // registry and JIS codes, as MJ writes them
@@ -765,6 +791,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                     compatOf.emplace_back(ucs, mj);
             }
             out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
+            Stmt word(out, "insert or ignore into readingword values (?,?)");
+            for (const auto &[w, kind] : words)
+                for (const auto &part : splitDotted(w))
+                    word.bind(1, part).bind(2, (long long)kind).insert();
         }
 
         // hentaikana: those with a code point; the parent is the kana of the
