@@ -114,7 +114,7 @@ BENCHMARK(BM_VariantCollection)->Unit(benchmark::kMillisecond);
 
 // The fallback for other addresses (registry codes, compatibility forms,
 // components), as a search runs it after everything else found nothing.
-Database &addressDatabase()
+static Database &addressDatabase()
 {
     static Database db;
     if (!db.isOpen())
