@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "dbformat.h"
+
 #include <QFileInfo>
 #include <QStringList>
 #include <initializer_list>
@@ -71,9 +73,16 @@ void Database::open(const QString &path)
     // Reading scans (LIKE) touch the whole table: map the file instead of
     // copying its pages.
     sqlite3_exec(h, "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
+    version = 0;
+    sqlite3_stmt *v = nullptr;
+    if (sqlite3_prepare_v2(h, "pragma user_version", -1, &v, nullptr) == SQLITE_OK && sqlite3_step(v) == SQLITE_ROW)
+        version = sqlite3_column_int(v, 0);
+    sqlite3_finalize(v);
     db = h;
     filePath = path;
 }
+
+bool Database::hasAddressTables() const { return db && version >= kAddressTablesVersion; }
 
 sqlite3_stmt *Database::statement(const QByteArray &sql)
 {
@@ -99,6 +108,7 @@ void Database::close()
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
+    version = 0;
 }
 
 void Query::setSql(const QString &sql)

@@ -38,10 +38,17 @@ public:
     // A prepared statement for the text, kept for reuse until close.
     sqlite3_stmt *statement(const QByteArray &sql);
     QString path() const { return filePath; }
+    // The file's format version (dbformat.h); 0 for files made before versions.
+    int formatVersion() const { return version; }
+    // Whether the file holds the tables of registry codes, aliases,
+    // components and glyph information; an older file still serves
+    // everything else.
+    bool hasAddressTables() const;
 
 private:
     sqlite3 *db = nullptr;
     QString filePath;
+    int version = 0;
     std::unordered_map<std::string, sqlite3_stmt *> prepared;
 };
 
