@@ -1,7 +1,9 @@
 // Every search kind, the refills and the lists on the full default database,
 // from the start of the handler to the title being set (offscreen).
+#include "addresssearch.h"
 #include "mainwindow.h"
 #include "plainplatform.h"
+#include "searchkey.h"
 #include "variantwindow.h"
 #include "widgets.h"
 
@@ -117,5 +119,82 @@ static void BM_VariantCollection(benchmark::State &state)
     state.counters["listed"] = double(w.variants.count());
 }
 BENCHMARK(BM_VariantCollection)->Unit(benchmark::kMillisecond);
+
+// The fallback for other addresses (registry codes, compatibility forms,
+// components), as a search runs it after everything else found nothing.
+static Database &addressDatabase()
+{
+    static Database db;
+    if (!db.isOpen())
+        db.open(QStringLiteral(GLYVANT_FULL_DB));
+    return db;
+}
+
+static void otherAddress(benchmark::State &state, const char *text)
+{
+    Database &db = addressDatabase();
+    const QString t = NormalizeSearchText(QString::fromUtf8(text));
+    qsizetype listed = 0;
+    for (auto _ : state) {
+        const auto hit = findByOtherAddress(t, db);
+        listed = hit ? hit->mjCodes.size() : 0;
+        benchmark::DoNotOptimize(listed);
+    }
+    state.counters["listed"] = double(listed);
+}
+BENCHMARK_CAPTURE(otherAddress, koseki_445000, "445000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, toki_00445000, "00445000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, juki_J9089, "J+9089")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, nyukan_0x5C30, "0x5C30")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, jis_x0213_1_78_21, "1-78-21")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, jis_x0212_16_01, "16-01")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, daikanwa_named_7594, "大漢和 7594")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, koseki_named_001340, "戸籍 001340")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, compatibility_U_FA67, "U+FA67")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, standardized_variant, "逸\xEF\xB8\x81")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, duplicated_ivs, "博\U000E010A")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, components_tree_inch, "木寸")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, components_tree_tree, "木木")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, components_water_can, "氵可")->Unit(benchmark::kMillisecond);
+// two of the most frequent parts: the widest intersection
+BENCHMARK_CAPTURE(otherAddress, components_mouth_mouth, "口口")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherAddress, nothing, "ないよみ")->Unit(benchmark::kMillisecond);
+
+// Nothing found at all: today's search ends empty, the reading statement in
+// the other kana script is asked for (the reading index tells that it would
+// find nothing, so its scan is left out), and every other address is tried.
+static void nothingFoundThroughTheWholeChain(benchmark::State &state, bool askIndexFirst)
+{
+    Window &w = window();
+    Database &db = addressDatabase();
+    const QString t = QStringLiteral("ないよみ");
+    Query reading(&db);
+    for (auto _ : state) {
+        w.form->searchBox->setText(t);
+        w.form->runSearch(SearchTrigger::SearchButton);
+        const QString swapped = swapKanaScript(t);
+        if (!askIndexFirst || readingMayMatch(db, swapped, ReadingScope::Readings)) {
+            reading.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));
+            reading.bindText(QStringLiteral("Val1"), QStringLiteral("%・") + swapped + QStringLiteral("・%"));
+            reading.open();
+        }
+        const auto hit = findByOtherAddress(t, db);
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["listed"] = double(w.form->glyphs().size() + reading.recordCount());
+}
+BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, reading_index_first, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, swapped_reading_scanned, false)->Unit(benchmark::kMillisecond);
+
+// Everything the information about one glyph shows (邉+E010F).
+static void BM_GlyphInformation(benchmark::State &state)
+{
+    Database &db = addressDatabase();
+    for (auto _ : state) {
+        const auto info = glyphInfo(db, QStringLiteral("MJ026190"));
+        benchmark::DoNotOptimize(info);
+    }
+}
+BENCHMARK(BM_GlyphInformation)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

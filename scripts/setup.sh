@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12), builds, makes the default database if
-# there is none, then starts the program ("run") or runs every test ("test").
+# there is none or it is older than the builder's format, then starts the
+# program ("run") or runs every test ("test").
 set -euo pipefail
 mode=${1:-run}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -32,7 +33,7 @@ cmake --build "$build" -j "$(nproc)"
 
 # The MJ character information table, as shipped in an npm package.
 db="$build/data/IPAmj.db3"
-if [ ! -f "$db" ]; then
+if [ ! -f "$db" ] || ! "$build/glyvant-makedb" --check "$db"; then
   mkdir -p "$cache" "$build/data"
   if [ ! -f "$cache/moji-1.8.1.db" ]; then
     tmp=$(mktemp -d)

@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include "dbformat.h"
+
 #include <QFileInfo>
 #include <QStringList>
 #include <initializer_list>
@@ -78,13 +80,24 @@ void Database::open(const QString &path)
     // Reading scans (LIKE) touch the whole table: map the file instead of
     // copying its pages.
     sqlite3_exec(h.get(), "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
+    version = 0;
+    sqlite3_stmt *rawVersion = nullptr;
+    if (sqlite3_prepare_v2(h.get(), "pragma user_version", -1, &rawVersion, nullptr) == SQLITE_OK) {
+        const std::unique_ptr<sqlite3_stmt, Finalizer> v(rawVersion);
+        if (sqlite3_step(v.get()) == SQLITE_ROW)
+            version = sqlite3_column_int(v.get(), 0);
+    }
     handle = std::move(h);
+    filePath = path;
 }
+
+bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
 
 void Database::close()
 {
     statements.clear();
     handle.reset();
+    version = 0;
 }
 
 sqlite3_stmt *Database::prepared(std::string_view sql)

@@ -34,6 +34,13 @@ public:
     void open(const QString &path);
     void close();
     bool isOpen() const { return handle != nullptr; }
+    QString path() const { return filePath; }
+    // The file's format version (dbformat.h); 0 for files made before versions.
+    int formatVersion() const { return version; }
+    // Whether the file holds the tables of registry codes, aliases,
+    // components and glyph information; an older file still serves
+    // everything else.
+    bool hasAddressTables() const;
 
 private:
     friend class Statement;
@@ -55,6 +62,8 @@ private:
     // Declared first: destroyed after the statements that belong to it.
     std::unique_ptr<sqlite3, Closer> handle;
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>, TextHash, std::equal_to<>> statements;
+    QString filePath;
+    int version = 0;
 };
 
 // One run of a prepared statement: bind parameters, step through the rows,

@@ -1,4 +1,6 @@
+#include "addresssearch.h"
 #include "database.h"
+#include "dbformat.h"
 #include "fixturedb.h"
 
 #include <QFileInfo>
@@ -49,9 +51,18 @@ TEST_F(MakeDbTest, MapsEachRuleIntoTheProgramsForms)
     db.open(output());
     const QStringList mjCols{"MJcode", "ucs", "ucsnum", "ivs", "font", "kakusu", "busyuNo", "yomi", "sesaku"};
     EXPECT_EQ(rows(db, "select * from mj order by ucsnum, ivs", mjCols),
-              (QStringList{"MJ006930|U+5B66|23398||学|8|39||常用漢字",
+              (QStringList{"MJ007457|U+5207|20999||切|4|4||",
+                           "MJ006930|U+5B66|23398||学|8|39||常用漢字",
+                           "MJ013614|U+6751|26449||村|7|75||",
+                           "MJ013700|U+6797|26519||林|8|75||",
+                           "MJ014081|U+68EE|26862||森|12|75||",
+                           "MJ015173|U+6CB3|27827||河|8|85||",
+                           "MJ030303|U+9038|36920|9038_E0107|逸󠄇|11|162||",
                            "MJ028000|U+9089|37001|9089_E010F|邉󠄏|18|162|・ヘン・あたり・|",
-                           "MJ057000|U+20B9F|134047|20B9F_E0100|𠮟󠄀|5|30||人名用漢字"}));
+                           "MJ028001|U+9089|37001|9089_E0119|邉󠄙|18|162||",
+                           "MJ027724|U+96C6|38598||集|12|172||",
+                           "MJ057000|U+20B9F|134047|20B9F_E0100|𠮟󠄀|5|30||人名用漢字",
+                           "MJ059399|U+2B9E4|178660|2B9E4_E0100|𫧤󠄀|13|24||"}));
     EXPECT_EQ(rows(db, "select * from mj where MJcode='MJ028000'", {"buname_public"}),
               QStringList{"・しんにょう・しんにゅう・"});
     EXPECT_EQ(rows(db, "select * from busyu where busyuNo=85", {"code", "kakusu", "ucs", "name", "name_public"}),
@@ -59,8 +70,8 @@ TEST_F(MakeDbTest, MapsEachRuleIntoTheProgramsForms)
                            "6C35|3|氵|水部(みず・さんずい・したみず)|・さんずい・",
                            "6C3A|5|氺|水部(みず・さんずい・したみず)|・したみず・"}));
     EXPECT_EQ(rows(db, "select * from busyu where code='961D'", {"busyuNo"}), (QStringList{"163", "170"}));
-    EXPECT_EQ(rows(db, "select * from hentaikana", {"ucs", "font", "MJcode", "yomi", "ucsparent"}),
-              QStringList{"U+1B005|𛀅|MJ090002|・あ・を・|U+3042"});
+    EXPECT_EQ(rows(db, "select * from hentaikana order by ucs", {"ucs", "font", "MJcode", "yomi", "ucsparent"}),
+              (QStringList{"U+1B002|𛀂|MJ090001|・あ・|U+3042", "U+1B005|𛀅|MJ090002|・あ・を・|U+3042"}));
     EXPECT_EQ(rows(db, "select * from itaiji order by ucs, ivucs", {"ucs", "ivucs"}),
               (QStringList{"叱|𠮟", "学|學", "學|学", "邉|邊", "邊|邉", "𠮟|叱"}));
     EXPECT_EQ(rows(db, "select * from \"oldnewucs\"", {"olducs", "newucs"}), QStringList{"5B78|5B66"});
@@ -85,6 +96,126 @@ TEST_F(MakeDbTest, FailsClearlyAndLeavesNoFileForBadSources)
         EXPECT_TRUE(r.err.contains(c.expect)) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(output()));
         EXPECT_FALSE(QFileInfo::exists(output() + ".tmp"));
+    }
+}
+
+TEST_F(MakeDbTest, RadicalOfTheRecordAgreesWithUnihanWhenMjListsIt)
+{
+    const MakeDbRun r = makedb({"--mojidata", source.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    // 集: MJ lists 75 then 172, Unihan says 172. 邉: MJ lists 162 then 85,
+    // Unihan says 162. 切: Unihan's 18 is not among MJ's, MJ's first stays.
+    EXPECT_EQ(rows(db, "select * from mj where MJcode in ('MJ027724','MJ028000','MJ007457') order by MJcode",
+                   {"MJcode", "busyuNo", "buname_public"}),
+              (QStringList{"MJ007457|4|・の・はらいぼう・", "MJ027724|172|・ふるとり・", "MJ028000|162|・しんにょう・しんにゅう・"}));
+    // every radical MJ lists, in its order, with inner strokes ("-": absent)
+    EXPECT_EQ(rows(db, "select MJcode, seq, busyuNo, ifnull(naikakusu,'-') as strokes from mjradical "
+                       "where MJcode in ('MJ027724','MJ028000','MJ057000') order by MJcode, seq",
+                   {"MJcode", "seq", "busyuNo", "strokes"}),
+              (QStringList{"MJ027724|1|75|8", "MJ027724|2|172|4", "MJ028000|1|162|15", "MJ028000|2|85|15",
+                           "MJ057000|1|30|-"}));
+}
+
+TEST_F(MakeDbTest, AddressTablesHoldEveryCodeAliasComponentAndSource)
+{
+    const MakeDbRun r = makedb({"--mojidata", source.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    EXPECT_EQ(db.formatVersion(), kDatabaseFormatVersion);
+    EXPECT_TRUE(db.hasAddressTables());
+    const QStringList info{"koseki", "toki", "juki", "nyukan_seiji", "nyukan_gaiji", "x0213", "x0212", "daikanwa",
+                           "nihongo_kanji_jiten", "shin_daijiten", "daijigen", "daikangorin", "version", "note"};
+    EXPECT_EQ(rows(db, "select * from mjinfo where MJcode in ('MJ028000','MJ028001')", info),
+              (QStringList{"445000|00445000|J+9089|0x9089||1-78-21|56-57|11606'|12705|17314||11667|1|"
+                           "MJ028000・MJ028001は同一字形",
+                           "||||0xE578|1-78-21||補611|||||1.1|"}));
+    // absent values are NULL, never ''
+    EXPECT_EQ(rows(db, "select count(*) as n from mjinfo where koseki is null and juki is null and note is null",
+                   {"n"}),
+              QStringList{"10"});
+    EXPECT_EQ(rows(db, "select * from mjinfo where MJcode='MJ030303'", {"compat", "svs"}),
+              QStringList{QString(QChar(0xFA67)) + "|逸\xEF\xB8\x81"});
+    // MJ's own aliases; the standardized variant of a compatibility ideograph
+    // MJ does not name leads to its ideograph's default glyph
+    EXPECT_EQ(rows(db, "select * from glyphalias order by kind, MJcode, alias", {"alias", "MJcode", "kind"}),
+              (QStringList{"切\xEF\xB8\x80|MJ007457|canonical", QString(QChar(0xFA00)) + "|MJ007457|canonical",
+                           QString(QChar(0xFA67)) + "|MJ030303|compat", "博\U000E010A|MJ059399|ivs",
+                           "逸\xEF\xB8\x81|MJ030303|svs"}));
+    // default glyph: the one the font shows for the character alone, else
+    // the first of the family (𠮟 has no plain glyph); the Japanese
+    // description where sources differ; unencoded parts left out
+    EXPECT_EQ(rows(db, "select * from basechar where ucs in ('U+9089','U+20B9F','U+68EE') order by ucsnum",
+                   {"ucs", "font", "MJcode", "ids", "definition"}),
+              (QStringList{"U+68EE|森|MJ014081|⿱木林|forest; luxuriant vegetation", "U+9089|邉|MJ028000|⿺辶{12}|",
+                           "U+20B9F|𠮟|MJ057000||"}));
+    // parts down to strokes, with multiplicity: 森 holds 木 three times
+    EXPECT_EQ(rows(db, "select * from component where whole='U+68EE' order by part", {"part", "n"}),
+              (QStringList{"十|3", "木|3", "林|1", "𠆢|3"}));
+    EXPECT_EQ(rows(db, "select * from component where whole='U+9089'", {"part"}), QStringList{"辶"});
+    // radical forms a user may type; 冫 is no part here, so ⺀ is not folded
+    EXPECT_EQ(rows(db, "select * from componentfold order by ch", {"ch", "part"}), (QStringList{"⺡|氵", "⼝|口"}));
+    EXPECT_EQ(rows(db, "select * from kanasource order by MJcode", {"MJcode", "jibo", "koseki"}),
+              (QStringList{"MJ090001|安|900010", "MJ090002|惡|"}));
+    EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"6"});
+    // whole readings and radical names, as the reading statements match them
+    EXPECT_EQ(rows(db, "select * from readingword where kind=1 order by word", {"word"}),
+              (QStringList{"あたり", "ヘン"}));
+    EXPECT_EQ(rows(db, "select * from readingword where kind=2 and word like 'しん%' order by word", {"word"}),
+              (QStringList{"しんにゅう", "しんにょう"}));
+
+    // the search reads what the builder writes
+    struct Case {
+        const char *typed;
+        AddressHit::Kind kind;
+        QStringList expect;
+    };
+    const Case cases[] = {
+        {"445000", AddressHit::Kind::ResultList, {"MJ028000"}},
+        {"1-78-21", AddressHit::Kind::ResultList, {"MJ028000", "MJ028001"}},
+        {"FA67", AddressHit::Kind::FamilyAt, {"MJ030303"}},
+        {"木木", AddressHit::Kind::ResultList, {"MJ013700", "MJ014081"}},
+        {"⺡可", AddressHit::Kind::ResultList, {"MJ015173"}},
+    };
+    for (const Case &c : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(c.typed), db);
+        ASSERT_TRUE(hit) << c.typed;
+        EXPECT_EQ(hit->kind, c.kind) << c.typed;
+        EXPECT_EQ(hit->mjCodes, c.expect) << c.typed;
+    }
+}
+
+TEST_F(MakeDbTest, CheckTellsAnOlderDatabaseFromACurrentOne)
+{
+    FixtureDb old({"schema.sql", "search.sql"});
+    EXPECT_EQ(makedb({"--check", old.path()}).exitCode, 1);
+    EXPECT_EQ(makedb({"--check", out.filePath("none.db3")}).exitCode, 1);
+    ASSERT_EQ(makedb({"--mojidata", source.path(), "--output", output()}).exitCode, 0);
+    EXPECT_EQ(makedb({"--check", output()}).exitCode, 0);
+}
+
+TEST_F(MakeDbTest, RejectsAnAddressValueOutOfForm)
+{
+    struct Case {
+        const char *what, *sql, *expect;
+    };
+    const Case cases[] = {
+        {"koseki of five digits", "update mji set 戸籍統一文字番号='44500' where MJ文字図形名='MJ028000'", "mjinfo.koseki"},
+        {"juki in lower case", "update mji set 住基ネット統一文字コード='J+90a9' where MJ文字図形名='MJ028000'", "mjinfo.juki"},
+        {"JIS X 0213 cell 95", "update mji set X0213='1-78-95' where MJ文字図形名='MJ028000'", "mjinfo.x0213"},
+        {"大漢和 with letters", "update mji set 大漢和='12a' where MJ文字図形名='MJ028000'", "mjinfo.daikanwa"},
+        {"version with letters", "update mji set MJ文字図形バージョン='1a' where MJ文字図形名='MJ028000'", "mjinfo.version"},
+        {"SVS of another base", "update mji set 実装したSVS='学︀' where MJ文字図形名='MJ030303'", "mjinfo.svs"},
+        {"inner strokes as text", "update mji_rsindex set 内画数='x' where MJ文字図形名='MJ006930'", "inner stroke"},
+    };
+    for (const Case &c : cases) {
+        FixtureDb bad(FixtureText("fake-mojidata.sql") + QString::fromUtf8(c.sql) + ";");
+        const MakeDbRun r = makedb({"--mojidata", bad.path(), "--output", output()});
+        EXPECT_NE(r.exitCode, 0) << c.what;
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.expect))) << c.what << ": " << r.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(output())) << c.what;
     }
 }
 

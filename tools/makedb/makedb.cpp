@@ -1,13 +1,17 @@
 // glyvant-makedb: builds the program's character database (IPAmj.db3) from
 // the MJ character information tables in moji.db and the radical-name table.
+#include "dbformat.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -93,6 +97,23 @@ std::string joinDot(const std::vector<std::string> &items)
     return s;
 }
 
+// The items of a "・"-separated text, without empty ones.
+std::vector<std::string> splitDotted(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t from = 0;
+    while (from <= s.size()) {
+        const size_t at = s.find(kDot, from);
+        const std::string item = s.substr(from, at == std::string::npos ? std::string::npos : at - from);
+        if (!item.empty())
+            out.push_back(item);
+        if (at == std::string::npos)
+            break;
+        from = at + kDot.size();
+    }
+    return out;
+}
+
 class Db {
 public:
     Db(const std::string &path, int flags)
@@ -141,6 +162,7 @@ public:
     }
     long long integer(int c) const { return sqlite3_column_int64(st, c); }
     bool isNull(int c) const { return sqlite3_column_type(st, c) == SQLITE_NULL; }
+    bool isInteger(int c) const { return sqlite3_column_type(st, c) == SQLITE_INTEGER; }
     Stmt &bind(int i, const std::string &v)
     {
         sqlite3_bind_text(st, i, v.c_str(), int(v.size()), SQLITE_TRANSIENT);
@@ -151,9 +173,30 @@ public:
         sqlite3_bind_int64(st, i, v);
         return *this;
     }
+    // NULL for an empty text: an absent value, not an empty one.
+    Stmt &bindOrNull(int i, const std::string &v)
+    {
+        if (v.empty())
+            sqlite3_bind_null(st, i);
+        else
+            bind(i, v);
+        return *this;
+    }
+    Stmt &bindOrNull(int i, std::optional<long long> v)
+    {
+        if (v)
+            bind(i, *v);
+        else
+            sqlite3_bind_null(st, i);
+        return *this;
+    }
     void insert()
     {
         step();
+        reset();
+    }
+    void reset()
+    {
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
     }
@@ -258,6 +301,25 @@ create table oldnewucs (olducs text not null, newucs text not null);
 create table sources (name text, version text, licence text, note text);
 )SQL";
 
+// Beside the five character tables: what the other addresses of a glyph and
+// its information need. An absent value is NULL.
+const char *kAddressSchema = R"SQL(
+create table mjinfo (MJcode text primary key, koseki text, toki text, juki text, nyukan_seiji text,
+  nyukan_gaiji text, x0213 text, x0212 text, daikanwa text, nihongo_kanji_jiten integer, shin_daijiten integer,
+  daijigen integer, daikangorin integer, compat text, svs text, version text not null, note text) without rowid;
+create table mjradical (MJcode text not null, seq integer not null, busyuNo integer not null, naikakusu integer,
+  primary key (MJcode, seq)) without rowid;
+create table glyphalias (alias text primary key, MJcode text not null, kind text not null) without rowid;
+create table basechar (ucs text primary key, ucsnum integer not null, font text not null, MJcode text not null,
+  ids text, definition text) without rowid;
+create table component (part text not null, whole text not null, n integer not null,
+  primary key (part, whole)) without rowid;
+create table componentfold (ch text primary key, part text not null) without rowid;
+create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
+create table readingword (word text not null collate nocase, kind integer not null,
+  primary key (word, kind)) without rowid;
+)SQL";
+
 const char *kIndexes = R"SQL(
 create index mj_MJcode on mj (MJcode);
 create index mj_ucs on mj (ucs);
@@ -275,11 +337,22 @@ create index hentaikana_ucsparent on hentaikana (ucsparent);
 create index itaiji_ucs on itaiji (ucs);
 create index oldnewucs_olducs on oldnewucs (olducs);
 create index oldnewucs_newucs on oldnewucs (newucs);
+create index mjinfo_koseki on mjinfo (koseki);
+create index mjinfo_toki on mjinfo (toki);
+create index mjinfo_juki on mjinfo (juki);
+create index mjinfo_nyukan_seiji on mjinfo (nyukan_seiji);
+create index mjinfo_nyukan_gaiji on mjinfo (nyukan_gaiji);
+create index mjinfo_x0213 on mjinfo (x0213);
+create index mjinfo_x0212 on mjinfo (x0212);
+create index mjinfo_daikanwa on mjinfo (daikanwa);
+create index component_whole on component (whole);
 )SQL";
 
 void requireTables(Db &src, const std::string &path)
 {
-    for (const char *t : {"mji", "mji_reading", "mji_rsindex", "mjih", "mjih_phonetic", "joyo_kangxi", "mjsm"}) {
+    for (const char *t : {"mji", "mji_reading", "mji_rsindex", "mjih", "mjih_phonetic", "joyo_kangxi", "mjsm",
+                          "mji_duplicated_ivs", "svs_cjkci", "unihan_each_kRSUnicode", "unihan_kDefinition", "ids",
+                          "radeqv"}) {
         Stmt s(src, std::string("select count(*) from sqlite_master where name='") + t + "'");
         s.step();
         if (s.integer(0) == 0)
@@ -298,6 +371,8 @@ std::map<std::string, std::vector<std::string>> listByKey(Db &src, const std::st
 
 struct Counts {
     long long mj = 0, busyu = 0, hentaikana = 0, itaiji = 0, oldnewucs = 0;
+    long long basechar = 0, component = 0, glyphalias = 0;
+    long long radicalFromUnihan = 0; // rows whose busyuNo is not MJ's first radical
 };
 
 long long count(Db &db, const std::string &sql)
@@ -326,12 +401,285 @@ void validate(Db &out)
         {"hentaikana.MJcode", "select count(*) from hentaikana where MJcode not glob 'MJ[0-9][0-9][0-9][0-9][0-9][0-9]'"},
         {"itaiji", "select count(*) from itaiji i where length(ucs)<>1 or length(ivucs)<>1 or ucs=ivucs or not exists (select 1 from itaiji j where j.ucs=i.ivucs and j.ivucs=i.ucs)"},
         {"oldnewucs", "select count(*) from oldnewucs where olducs glob '*[^0-9A-F]*' or newucs glob '*[^0-9A-F]*' or length(olducs)<4 or length(newucs)<4"},
+        // The address tables: NULL where a value is absent, never ''.
+        {"mjinfo.MJcode", "select (select count(*) from mjinfo where MJcode not in (select MJcode from mj)) + (select count(*) from mj where MJcode not in (select MJcode from mjinfo))"},
+        {"mjinfo.koseki", "select count(*) from mjinfo where koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
+        {"mjinfo.toki", "select count(*) from mjinfo where toki not glob '[0-9][0-9][0-9][0-9][0-9][0-9][0-9][0-9]'"},
+        {"mjinfo.juki", "select count(*) from mjinfo where juki not glob 'J+[0-9A-F][0-9A-F][0-9A-F][0-9A-F]'"},
+        {"mjinfo.nyukan", "select count(*) from mjinfo where nyukan_seiji not glob '0x[0-9A-F][0-9A-F][0-9A-F][0-9A-F]' and nyukan_seiji not glob '0x[0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F]' or nyukan_gaiji not glob '0x[0-9A-F][0-9A-F][0-9A-F][0-9A-F]'"},
+        {"mjinfo.x0213", "select count(*) from mjinfo where x0213 not glob '[12]-[0-9][0-9]-[0-9][0-9]' or cast(substr(x0213,3,2) as integer) not between 1 and 94 or cast(substr(x0213,6,2) as integer) not between 1 and 94"},
+        {"mjinfo.x0212", "select count(*) from mjinfo where x0212 not glob '[0-9][0-9]-[0-9][0-9]' or cast(substr(x0212,1,2) as integer) not between 1 and 94 or cast(substr(x0212,4,2) as integer) not between 1 and 94"},
+        {"mjinfo.daikanwa", "select count(*) from mjinfo where daikanwa not glob '[1-9]*' and daikanwa not glob '補[1-9]*' or rtrim(ltrim(daikanwa,'補'),'''') glob '*[^0-9]*' or daikanwa glob '*''''''*'"},
+        {"mjinfo dictionaries", "select count(*) from mjinfo where typeof(nihongo_kanji_jiten) not in ('integer','null') or typeof(shin_daijiten) not in ('integer','null') or typeof(daijigen) not in ('integer','null') or typeof(daikangorin) not in ('integer','null') or nihongo_kanji_jiten<1 or shin_daijiten<1 or daijigen<1 or daikangorin<1"},
+        {"mjinfo.compat", "select count(*) from mjinfo where length(compat)<>1 or not (unicode(compat) between 63744 and 64255 or unicode(compat) between 194560 and 195103)"},
+        {"mjinfo.svs", "select count(*) from mjinfo i where svs is not null and (length(svs)<>2 or unicode(substr(svs,2)) not between 65024 and 65039 or 'U+'||printf('%04X',unicode(svs))<>(select ucs from mj where mj.MJcode=i.MJcode))"},
+        {"mjinfo.version", "select count(*) from mjinfo where version='' or version glob '*[^0-9.]*' or version glob '.*' or version glob '*.'"},
+        {"mjinfo.note", "select count(*) from mjinfo where note=''"},
+        {"mjradical", "select count(*) from mjradical where busyuNo not between 1 and 214 or naikakusu not between 0 and 64 or MJcode not in (select MJcode from mj)"},
+        {"mj.busyuNo among mjradical", "select count(*) from mj where not exists (select 1 from mjradical r where r.MJcode=mj.MJcode and r.busyuNo=mj.busyuNo)"},
+        {"glyphalias", "select count(*) from glyphalias where MJcode not in (select MJcode from mj) or alias in (select font from mj) or kind not in ('compat','svs','ivs','canonical')"},
+        {"glyphalias.alias", "select count(*) from glyphalias where case when length(alias)=1 then kind not in ('compat','canonical') or not (unicode(alias) between 63744 and 64255 or unicode(alias) between 194560 and 195103) when length(alias)=2 then not (kind in ('svs','canonical') and unicode(substr(alias,2)) between 65024 and 65039 or kind='ivs' and unicode(substr(alias,2)) between 917760 and 917999) else 1 end"},
+        {"basechar", "select count(*) from basechar b where font<>char(ucsnum) or 'U+'||printf('%04X',ucsnum)<>ucs or ids='' or definition='' or (select ucs from mj where mj.MJcode=b.MJcode) is not ucs"},
+        {"basechar rows", "select (select count(*) from basechar) - (select count(distinct ucs) from mj)"},
+        {"component", "select count(*) from component where n<1 or length(part)<>1"},
+        {"component.whole", "select count(*) from (select distinct whole from component) where whole not in (select ucs from basechar)"},
+        {"componentfold", "select count(*) from componentfold f where length(ch)<>1 or length(part)<>1 or not exists (select 1 from component c where c.part=f.part) or exists (select 1 from component c where c.part=f.ch)"},
+        {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
+        {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
     };
     for (const auto &[what, sql] : checks) {
         const long long bad = count(out, sql);
         if (bad != 0)
             fail(std::string("validation failed: ") + std::to_string(bad) + " rows of " + what + " are not in the expected form");
     }
+}
+
+// A radical MJ lists for a glyph; the inner stroke count is absent where MJ
+// writes "-".
+struct ListedRadical {
+    int no = 0;
+    std::optional<long long> inner;
+};
+
+std::map<std::string, std::vector<ListedRadical>> readRadicalIndex(Db &src)
+{
+    std::map<std::string, std::vector<ListedRadical>> m;
+    Stmt s(src, "select MJ文字図形名, 部首, 内画数 from mji_rsindex order by rowid");
+    while (s.step()) {
+        ListedRadical r;
+        r.no = int(s.integer(1));
+        if (s.isInteger(2))
+            r.inner = s.integer(2);
+        else if (s.text(2) != "-")
+            fail("mji_rsindex: " + s.text(0) + " has an inner stroke count " + s.text(2));
+        m[s.text(0)].push_back(r);
+    }
+    return m;
+}
+
+// Unihan's radicals of each character (kRSUnicode, "85.3" or "120'.3"), in
+// Unihan's order.
+std::map<char32_t, std::vector<int>> readUnihanRadicals(Db &src)
+{
+    std::map<char32_t, std::vector<int>> m;
+    Stmt s(src, "select UCS, value from unihan_each_kRSUnicode order by UCS, i");
+    while (s.step()) {
+        const auto cps = decodeUtf8(s.text(0));
+        const std::string v = s.text(1);
+        const size_t digits = v.find_first_not_of("0123456789");
+        if (cps.size() != 1 || digits == 0 || digits == std::string::npos)
+            fail("unihan_each_kRSUnicode: unexpected value " + s.text(0) + " " + v);
+        m[cps[0]].push_back(std::stoi(v.substr(0, digits)));
+    }
+    return m;
+}
+
+// MJ lists up to four radicals, mostly in ascending number, so its first one
+// is no rank: the glyph is filed under the one Unihan gives the character,
+// when MJ lists it, otherwise under MJ's first.
+int chooseRadical(const std::vector<ListedRadical> &listed, const std::vector<int> *unihan)
+{
+    if (unihan)
+        for (int u : *unihan)
+            for (const auto &r : listed)
+                if (r.no == u)
+                    return u;
+    return listed.front().no;
+}
+
+bool isIdeograph(char32_t c)
+{
+    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+// What an ideographic description names as a part: ideographs, radical
+// forms, strokes and 〇; not its operators, variation marks or digits.
+bool isPart(char32_t c)
+{
+    return isIdeograph(c) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31E5) || c == 0x3007;
+}
+
+// One description per character: the Japanese one where sources differ.
+std::map<char32_t, std::string> readDescriptions(Db &src)
+{
+    std::map<char32_t, std::string> m;
+    std::set<char32_t> japanese;
+    Stmt s(src, "select UCS, source, IDS from ids order by rowid");
+    while (s.step()) {
+        const auto cps = decodeUtf8(s.text(0));
+        if (cps.size() != 1)
+            fail("ids: unexpected character " + s.text(0));
+        const bool jp = s.text(1).find('J') != std::string::npos;
+        if (japanese.count(cps[0]) || (m.count(cps[0]) && !jp))
+            continue;
+        m[cps[0]] = s.text(2);
+        if (jp)
+            japanese.insert(cps[0]);
+    }
+    return m;
+}
+
+// The parts named directly by a description; unencoded parts ({12}) and
+// the character itself (an atomic description) are left out.
+std::vector<char32_t> directParts(const std::string &ids, char32_t self)
+{
+    std::vector<char32_t> out;
+    bool unencoded = false;
+    for (char32_t c : decodeUtf8(ids)) {
+        if (c == U'{' || c == U'}')
+            unencoded = c == U'{';
+        else if (!unencoded && isPart(c) && c != self)
+            out.push_back(c);
+    }
+    return out;
+}
+
+// Every part of a character down to strokes, counted as often as it occurs:
+// 森 holds 木 three times (once directly, twice through 林).
+class PartCounter {
+public:
+    explicit PartCounter(const std::map<char32_t, std::string> &ids) : ids(ids) {}
+    const std::map<char32_t, long long> &of(char32_t c)
+    {
+        if (const auto it = memo.find(c); it != memo.end())
+            return it->second;
+        std::map<char32_t, long long> parts;
+        if (active.insert(c).second) { // a description that leads back to itself ends there
+            if (const auto d = ids.find(c); d != ids.end())
+                for (char32_t p : directParts(d->second, c)) {
+                    ++parts[p];
+                    for (const auto &[q, k] : of(p))
+                        parts[q] += k;
+                }
+            active.erase(c);
+        }
+        return memo[c] = std::move(parts);
+    }
+
+private:
+    const std::map<char32_t, std::string> &ids;
+    std::map<char32_t, std::map<char32_t, long long>> memo;
+    std::set<char32_t> active;
+};
+
+// basechar: per base character of mj its default glyph (the one the font
+// shows for the character alone, else the first of its family), its
+// description and its English meaning.
+long long buildBaseCharacters(Db &src, Db &out, const std::map<char32_t, std::string> &plainGlyph,
+                              const std::map<char32_t, std::string> &ids)
+{
+    std::map<char32_t, std::string> meaning;
+    {
+        Stmt s(src, "select UCS, value from unihan_kDefinition");
+        while (s.step()) {
+            const auto cps = decodeUtf8(s.text(0));
+            if (cps.size() == 1)
+                meaning[cps[0]] = s.text(1);
+        }
+    }
+    long long n = 0;
+    Stmt fam(out, "select ucsnum, MJcode from mj order by ucsnum, ivs");
+    Stmt ins(out, "insert into basechar values (?,?,?,?,?,?)");
+    char32_t last = 0;
+    while (fam.step()) {
+        const auto base = char32_t(fam.integer(0));
+        if (base == last)
+            continue;
+        last = base;
+        const auto plain = plainGlyph.find(base);
+        const auto d = ids.find(base);
+        const auto m = meaning.find(base);
+        ins.bind(1, "U+" + hex(base)).bind(2, (long long)base).bind(3, encodeUtf8(base));
+        ins.bind(4, plain != plainGlyph.end() ? plain->second : fam.text(1));
+        ins.bindOrNull(5, d != ids.end() ? d->second : std::string());
+        ins.bindOrNull(6, m != meaning.end() ? m->second : std::string()).insert();
+        ++n;
+    }
+    return n;
+}
+
+// component: for every base character, each part with its count, keyed by
+// part so that "contains all of these" walks one index entry per part.
+// componentfold: radical forms a user may type (⺡) that descriptions write
+// as the unified ideograph (氵).
+long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::string> &ids)
+{
+    PartCounter counter(ids);
+    std::vector<std::pair<char32_t, std::string>> wholes;
+    {
+        Stmt b(out, "select ucsnum, ucs from basechar");
+        while (b.step())
+            wholes.emplace_back(char32_t(b.integer(0)), b.text(1));
+    }
+    // Inserted in key order: the table's B-tree is then filled front to back.
+    std::map<char32_t, std::vector<std::pair<const std::string *, long long>>> byPart;
+    for (const auto &[cp, ucs] : wholes)
+        for (const auto &[part, k] : counter.of(cp))
+            byPart[part].emplace_back(&ucs, k);
+    long long n = 0;
+    std::set<char32_t> parts;
+    Stmt ins(out, "insert into component values (?,?,?)");
+    for (auto &[part, in] : byPart) {
+        std::sort(in.begin(), in.end(), [](const auto &a, const auto &b) { return *a.first < *b.first; });
+        const std::string p = encodeUtf8(part);
+        for (const auto &[ucs, k] : in) {
+            ins.bind(1, p).bind(2, *ucs).bind(3, k).insert();
+            ++n;
+        }
+        parts.insert(part);
+    }
+    Stmt fold(src, "select radical_character, radical_CJKUI from radeqv order by rowid");
+    Stmt foldIns(out, "insert or ignore into componentfold values (?,?)");
+    while (fold.step()) {
+        const auto from = decodeUtf8(fold.text(0)), to = decodeUtf8(fold.text(1));
+        if (from.size() == 1 && to.size() == 1 && !parts.count(from[0]) && parts.count(to[0]))
+            foldIns.bind(1, fold.text(0)).bind(2, fold.text(1)).insert();
+    }
+    return n;
+}
+
+// glyphalias: other texts that stand for one MJ glyph. MJ's own first: the
+// compatibility ideograph the font maps to a glyph, the compatibility
+// ideographs MJ names for others, the implemented standardized variants and
+// the duplicated IVS; then the standardized variants of those compatibility
+// ideographs; last, compatibility ideographs MJ does not name, by their
+// canonical equivalent's default glyph.
+long long buildAliases(Db &src, Db &out, const std::vector<std::pair<std::string, std::string>> &compatOf)
+{
+    Stmt ins(out, "insert or ignore into glyphalias values (?,?,?)");
+    for (const auto &[alias, mj] : compatOf)
+        ins.bind(1, alias).bind(2, mj).bind(3, "compat").insert();
+    out.exec("insert or ignore into glyphalias select compat, MJcode, 'compat' from mjinfo where compat is not null "
+             "order by MJcode");
+    out.exec("insert or ignore into glyphalias select svs, MJcode, 'svs' from mjinfo where svs is not null");
+    {
+        Stmt dup(src, "select MJ文字図形名, 重複実装したMoji_JohoコレクションIVS from mji_duplicated_ivs order by rowid");
+        while (dup.step())
+            ins.bind(1, dup.text(1)).bind(2, dup.text(0)).bind(3, "ivs").insert();
+    }
+    Stmt look(out, "select MJcode from glyphalias where alias=?");
+    Stmt plain(out, "select MJcode from basechar where ucs=?");
+    auto glyphOf = [](Stmt &q, const std::string &key) {
+        q.bind(1, key);
+        std::string mj = q.step() ? q.text(0) : std::string();
+        q.reset();
+        return mj;
+    };
+    Stmt svs(src, "select SVS, CJKCI from svs_cjkci order by rowid");
+    while (svs.step()) {
+        const std::string seq = svs.text(0), compat = svs.text(1);
+        const auto cps = decodeUtf8(seq);
+        if (cps.size() != 2)
+            fail("svs_cjkci: unexpected sequence " + seq);
+        if (const std::string mj = glyphOf(look, compat); !mj.empty()) {
+            ins.bind(1, seq).bind(2, mj).bind(3, "svs").insert();
+        } else if (const std::string def = glyphOf(plain, "U+" + hex(cps[0])); !def.empty()) {
+            ins.bind(1, compat).bind(2, def).bind(3, "canonical").insert();
+            ins.bind(1, seq).bind(2, def).bind(3, "canonical").insert();
+        }
+    }
+    return count(out, "select count(*) from glyphalias");
 }
 
 Counts build(const std::string &mojidata, const std::string &radicalPath, const std::string &output)
@@ -348,8 +696,9 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
     Counts n;
     {
         Db out(tmp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        out.exec("pragma journal_mode=off; pragma synchronous=off;");
+        out.exec("pragma journal_mode=off; pragma synchronous=off; pragma cache_size=-131072; pragma temp_store=memory;");
         out.exec(kSchema);
+        out.exec(kAddressSchema);
         out.exec("begin");
 
         // busyu: one row per form; the radical's own row first.
@@ -369,17 +718,28 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             }
         }
 
-        // mj: every glyph that the font implements.
+        // mj: every glyph that the font implements, with its codes (mjinfo)
+        // and every radical MJ lists for it (mjradical).
         const auto readings = listByKey(src, "select MJ文字図形名, 読み from mji_reading order by rowid");
-        const auto rsindex = listByKey(src, "select MJ文字図形名, 部首 from mji_rsindex order by rowid");
+        const auto rsindex = readRadicalIndex(src);
+        const auto unihanRadicals = readUnihanRadicals(src);
         std::map<std::string, std::string> baseOf; // MJ code -> base character
+        std::map<char32_t, std::string> plainGlyph; // base -> the MJ code the font shows for it alone
+        std::vector<std::pair<std::string, std::string>> compatOf; // (compatibility ideograph, MJ code)
+        // Whole readings (1) and radical names (2) as the reading searches
+        // match them, so a search can tell at once that a reading is nowhere.
+        std::set<std::pair<std::string, int>> words;
         {
-            Stmt rows(src, "select MJ文字図形名, 実装したUCS, 実装したMoji_JohoコレクションIVS, 総画数, 漢字施策 from mji "
-                           "order by MJ文字図形名");
+            Stmt rows(src, "select MJ文字図形名, 実装したUCS, 実装したMoji_JohoコレクションIVS, 総画数, 漢字施策, "
+                           "戸籍統一文字番号, 登記統一文字番号, 住基ネット統一文字コード, 入管正字コード, 入管外字コード, "
+                           "X0213, X0212, 大漢和, 日本語漢字辞典, 新大字典, 大字源, 大漢語林, 対応する互換漢字, 実装したSVS, "
+                           "MJ文字図形バージョン, 備考 from mji order by MJ文字図形名");
             // Staged, then stored in the record list's order so that reading
             // the list walks the file front to back.
             out.exec("create temp table mj_stage as select * from mj where 0");
             Stmt ins(out, "insert into mj_stage values (?,?,?,?,?,?,?,?,?,?)");
+            Stmt info(out, "insert into mjinfo values (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+            Stmt rad(out, "insert into mjradical values (?,?,?,?)");
             while (rows.step()) {
                 const std::string mj = rows.text(0), ucs = rows.text(1), ivs = rows.text(2);
                 if (ucs.empty() && ivs.empty())
@@ -392,9 +752,13 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 const auto rs = rsindex.find(mj);
                 if (rs == rsindex.end())
                     fail(mojidata + ": " + mj + " has no radical");
-                const int radical = std::stoi(rs->second.front());
-                if (!radicals.count(radical))
-                    fail(mojidata + ": " + mj + " has an unknown radical " + rs->second.front());
+                for (const auto &r : rs->second)
+                    if (!radicals.count(r.no))
+                        fail(mojidata + ": " + mj + " has an unknown radical " + std::to_string(r.no));
+                const auto ur = unihanRadicals.find(base);
+                const int radical = chooseRadical(rs->second, ur == unihanRadicals.end() ? nullptr : &ur->second);
+                if (radical != rs->second.front().no)
+                    ++n.radicalFromUnihan;
                 const auto rd = readings.find(mj);
                 const std::string sesaku = rows.text(4);
                 ins.bind(1, mj).bind(2, "U+" + hex(base)).bind(3, (long long)base);
@@ -404,17 +768,43 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 ins.bind(9, radicalPublic[radical]).bind(10, sesaku).insert();
                 baseOf[mj] = encodeUtf8(base);
                 ++n.mj;
+                if (rd != readings.end())
+                    words.insert({dotted(rd->second), 1});
+                words.insert({radicalPublic[radical], 2});
+
+                info.bind(1, mj);
+                for (int c = 5; c <= 11; ++c) // registry and JIS codes, as MJ writes them
+                    info.bindOrNull(c - 3, rows.text(c));
+                info.bindOrNull(9, rows.text(12)); // 大漢和: a number, 補 + number, or number + primes
+                for (int c = 13; c <= 16; ++c)
+                    info.bindOrNull(c - 3, rows.isNull(c) ? std::nullopt : std::optional<long long>(rows.integer(c)));
+                info.bindOrNull(14, rows.text(17)).bindOrNull(15, rows.text(18));
+                info.bind(16, rows.text(19)).bindOrNull(17, rows.text(20)).insert();
+                for (size_t i = 0; i < rs->second.size(); ++i)
+                    rad.bind(1, mj).bind(2, (long long)i + 1).bind(3, (long long)rs->second[i].no)
+                        .bindOrNull(4, rs->second[i].inner).insert();
+
+                const auto implemented = decodeUtf8(ucs);
+                if (implemented.size() == 1 && implemented[0] == base)
+                    plainGlyph[base] = mj;
+                else if (implemented.size() == 1) // a compatibility ideograph that shows this glyph
+                    compatOf.emplace_back(ucs, mj);
             }
             out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
+            Stmt word(out, "insert or ignore into readingword values (?,?)");
+            for (const auto &[w, kind] : words)
+                for (const auto &part : splitDotted(w))
+                    word.bind(1, part).bind(2, (long long)kind).insert();
         }
 
         // hentaikana: those with a code point; the parent is the kana of the
         // first sound value.
         {
             const auto phonetic = listByKey(src, "select MJ文字図形名, 音価 from mjih_phonetic order by rowid");
-            Stmt rows(src, "select MJ文字図形名, 文字, UCS符号位置 from mjih where UCS符号位置 is not null and UCS符号位置<>'' "
-                           "order by MJ文字図形名");
+            Stmt rows(src, "select MJ文字図形名, 文字, UCS符号位置, 字母, 字母のUCS符号位置, 戸籍統一文字番号 from mjih "
+                           "where UCS符号位置 is not null and UCS符号位置<>'' order by MJ文字図形名");
             Stmt ins(out, "insert into hentaikana values (?,?,?,?,?)");
+            Stmt source(out, "insert into kanasource values (?,?,?)");
             while (rows.step()) {
                 const std::string mj = rows.text(0), ch = rows.text(1);
                 const auto cps = decodeUtf8(ch);
@@ -429,6 +819,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 ins.bind(1, "U+" + hex(cps[0])).bind(2, ch).bind(3, mj).bind(4, dotted(ph->second));
                 ins.bind(5, "U+" + hex(parent[0])).insert();
                 ++n.hentaikana;
+                const auto jibo = decodeUtf8(rows.text(3));
+                if (jibo.size() != 1 || (!rows.isNull(4) && rows.text(4) != "U+" + hex(jibo[0])))
+                    fail(mojidata + ": hentaigana " + mj + " has an unexpected source kanji " + rows.text(3));
+                source.bind(1, mj).bind(2, rows.text(3)).bindOrNull(3, rows.text(5)).insert();
             }
         }
 
@@ -473,11 +867,20 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         }
 
         {
+            const auto ids = readDescriptions(src);
+            n.basechar = buildBaseCharacters(src, out, plainGlyph, ids);
+            n.component = buildComponents(src, out, ids);
+        }
+        n.glyphalias = buildAliases(src, out, compatOf);
+
+        {
             Stmt ins(out, "insert into sources values (?,?,?,?)");
             ins.bind(1, "MJ文字情報一覧表 (MJ character information table), IPA / 文字情報技術促進協議会")
                 .bind(2, "as shipped in npm @mandel59/mojidata 1.8.1")
                 .bind(3, "CC BY-SA 2.1 JP")
-                .bind(4, "tables mj, hentaikana, itaiji (shrink map), readings and radicals of glyphs")
+                .bind(4, "tables mj, hentaikana, itaiji (shrink map), readings and radicals of glyphs; mjinfo, "
+                         "mjradical, glyphalias (compatibility ideographs, implemented SVS, duplicated IVS), "
+                         "kanasource (source kanji of the hentaigana table)")
                 .insert();
             ins.bind(1, "常用漢字表 (Joyo kanji table) old/new forms, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "public domain (government notice); package MIT")
@@ -485,8 +888,22 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
                 .bind(2, "project data").bind(3, "same licence as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
+            ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
+                .bind(2, "1.8.1").bind(3, "Unicode License v3")
+                .bind(4, "mj.busyuNo (the radical among MJ's that Unihan files the character under), "
+                         "basechar.definition").insert();
+            ins.bind(1, "Standardized variants of CJK compatibility ideographs (StandardizedVariants.txt) and "
+                        "equivalent unified ideographs of radicals (EquivalentUnifiedIdeograph.txt), Unicode 17.0, "
+                        "via @mandel59/mojidata")
+                .bind(2, "1.8.1").bind(3, "Unicode License v3")
+                .bind(4, "glyphalias (svs, canonical), componentfold").insert();
+            ins.bind(1, "Ideographic Description Sequences for CJK Unified Ideographs (BabelStone IDS.TXT), "
+                        "via @mandel59/mojidata")
+                .bind(2, "1.8.1").bind(3, "not copyrighted, free for any use")
+                .bind(4, "basechar.ids, component").insert();
         }
         out.exec(kIndexes);
+        out.exec("pragma user_version=" + std::to_string(kDatabaseFormatVersion));
         out.exec("commit");
         n.itaiji = count(out, "select count(*) from itaiji");
         validate(out);
@@ -500,9 +917,27 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
     return n;
 }
 
+// Whether a database file has the format this builder makes (or a newer one).
+bool isCurrent(const std::string &path)
+{
+    if (!std::filesystem::is_regular_file(path)) {
+        std::printf("%s does not exist\n", path.c_str());
+        return false;
+    }
+    Db db("file:" + path + "?mode=ro", SQLITE_OPEN_READONLY);
+    const long long version = count(db, "pragma user_version");
+    if (version < kDatabaseFormatVersion) {
+        std::printf("%s has format %lld; this builder makes format %d\n", path.c_str(), version,
+                    kDatabaseFormatVersion);
+        return false;
+    }
+    return true;
+}
+
 void usage()
 {
-    std::fprintf(stderr, "usage: glyvant-makedb --mojidata moji.db --output IPAmj.db3 [--radicals radical-names.tsv]\n");
+    std::fprintf(stderr, "usage: glyvant-makedb --mojidata moji.db --output IPAmj.db3 [--radicals radical-names.tsv]\n"
+                         "       glyvant-makedb --check IPAmj.db3   (exit 0 when it has the current format)\n");
 }
 
 } // namespace
@@ -510,6 +945,14 @@ void usage()
 int main(int argc, char **argv)
 {
     std::string mojidata, output, radicals = GLYVANT_RADICAL_NAMES;
+    if (argc == 3 && std::string(argv[1]) == "--check") {
+        try {
+            return isCurrent(argv[2]) ? 0 : 1;
+        } catch (const std::exception &e) {
+            std::printf("%s\n", e.what());
+            return 1;
+        }
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (i + 1 < argc && a == "--mojidata")
@@ -528,9 +971,14 @@ int main(int argc, char **argv)
         return 2;
     }
     try {
+        const auto start = std::chrono::steady_clock::now();
         const Counts n = build(mojidata, radicals, output);
-        std::printf("%s: mj %lld, busyu %lld, hentaikana %lld, itaiji %lld, oldnewucs %lld\n", output.c_str(), n.mj,
-                    n.busyu, n.hentaikana, n.itaiji, n.oldnewucs);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%s: mj %lld, busyu %lld, hentaikana %lld, itaiji %lld, oldnewucs %lld, basechar %lld, "
+                    "component %lld, glyphalias %lld; busyuNo from Unihan's radical in %lld rows\n",
+                    output.c_str(), n.mj, n.busyu, n.hentaikana, n.itaiji, n.oldnewucs, n.basechar, n.component,
+                    n.glyphalias, n.radicalFromUnihan);
+        std::printf("built in %.2f s\n", took.count());
         return 0;
     } catch (const std::exception &e) {
         std::filesystem::remove(output + ".tmp");

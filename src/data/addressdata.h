@@ -1,0 +1,95 @@
+#pragma once
+// Look-ups in the address tables of the character database: the registry and
+// standard codes of a glyph, the other texts that stand for one glyph, the
+// components of characters, and everything known of one glyph.
+#include "database.h"
+
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// The once-only notice for a file made before the address tables, naming the
+// features that need a rebuilt database; empty when the file has them.
+QString outdatedDatabaseNotice(const Database &db);
+
+// The registry and standard codes a glyph carries, each stored in one form:
+// 戸籍統一文字番号 "001340", 登記統一文字番号 "00001340", 住基ネット統一文字コード
+// "J+5C30", 入管正字コード and 入管外字コード "0x5063", JIS X 0213 "1-78-21",
+// JIS X 0212 "16-01", 大漢和辞典 "7594", "補611" or "11606'".
+enum class CodeKind { Koseki, Toki, Juki, NyukanSeiji, NyukanGaiji, JisX0213, JisX0212, Daikanwa };
+
+// MJ codes of every glyph carrying the code (in its stored form), in the
+// record list's code-point order.
+QStringList glyphsWithCode(Database &db, CodeKind kind, const QString &code);
+
+// The MJ code of the glyph another text stands for: a compatibility
+// ideograph, a standardized variation sequence (base + U+FE00…FE0F), or a
+// duplicated IVS.
+std::optional<QString> glyphOfAlias(Database &db, const QString &sequence);
+
+// A part that a character must contain at least count times.
+struct ComponentCount {
+    QString part;
+    int count = 1;
+};
+// The form in which a typed part occurs in the component table: itself, or
+// the ideograph of a radical form (⺡ → 氵); nullopt when no character has it.
+std::optional<QString> componentForm(Database &db, const QString &part);
+// The default glyph of every base character whose description contains all
+// the parts (down to strokes, with multiplicity), by stroke count, then code
+// point.
+QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
+
+// Whether a reading statement (pattern "%・" + reading + "・%" over the
+// readings, and with RadicalNames over the radical names too) can find a row
+// at all. False only where the database knows the whole reading occurs
+// nowhere, so the statement, a scan of every record, can be left out; true
+// for a text with the wildcards % or _ or a "・" in it, and on a file without
+// the address tables.
+enum class ReadingScope { Readings, ReadingsAndRadicalNames };
+bool readingMayMatch(Database &db, const QString &reading, ReadingScope scope);
+
+struct RadicalEntry {
+    int number = 0;    // 1 to 214
+    QString character; // the radical's own form
+    std::optional<int> innerStrokes;
+    bool filedUnder = false; // the radical of the glyph's record (mj.busyuNo)
+};
+struct FormPartner {
+    enum class Role { OldForm, NewForm } role; // what the partner is to this glyph
+    QString character;
+};
+
+// Everything the information about one glyph shows. Values that are not
+// known are absent (nullopt or an empty list), never empty texts.
+struct GlyphInfo {
+    QString mjCode;
+    QString glyph;     // base character, and its selector when it has one
+    QString codePoint; // "U+9089"
+    std::optional<QString> selector; // "E0110"
+    bool hentaigana = false;
+
+    std::optional<QString> compatibilityIdeograph; // 対応する互換漢字
+    std::optional<QString> standardizedVariant;    // 実装したSVS
+    std::optional<QString> koseki, toki, juki, nyukanSeiji, nyukanGaiji, jisX0213, jisX0212, daikanwa;
+    std::optional<int> nihongoKanjiJiten, shinDaijiten, daijigen, daikangorin;
+
+    std::vector<RadicalEntry> radicals; // in MJ's order
+    std::optional<int> totalStrokes;
+    QStringList readings;
+    std::optional<QString> kanjiPolicy; // 常用漢字 or 人名用漢字
+    std::optional<QString> meaning;     // English, from Unihan
+    std::optional<QString> description; // ideographic description sequence
+    std::vector<ComponentCount> components; // every part, down to strokes
+    std::vector<FormPartner> partners;      // old and new forms
+    int familySize = 0;                     // glyphs sharing the base character
+    std::optional<int> variantCount;        // variant characters of the base
+    std::optional<QString> version, note;   // MJ文字図形バージョン, 備考
+
+    std::optional<QString> kanaSource; // 字母 of a hentaigana
+    QStringList soundValues;           // of a hentaigana
+};
+
+// nullopt when no glyph or hentaigana has the MJ code. On a file without the
+// address tables, the values the five character tables hold.
+std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode);

@@ -1,0 +1,9 @@
+#pragma once
+// Format versions of the character database, kept in its PRAGMA user_version.
+// 0: the five character tables and sources only (files made before versions
+//    were recorded). 1: adds the tables of registry codes, radicals, aliases,
+//    components, meanings and hentaigana sources, and the radical choice that
+//    agrees with Unihan.
+inline constexpr int kDatabaseFormatVersion = 1;
+// The first version that holds the address tables.
+inline constexpr int kAddressTablesVersion = 1;

@@ -1,0 +1,55 @@
+#pragma once
+// The addresses a glyph has beyond its character, code point and MJ code:
+// what a search tries only after every other interpretation found nothing.
+// No widgets here.
+#include "addressdata.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+// Hiragana become katakana and katakana hiragana (へん → ヘン, マナブ → まなぶ);
+// small kana stay small, the iteration marks swap too. A long-vowel mark
+// stays after a kana that becomes katakana (めーとる → メートル) and becomes
+// the vowel after one that becomes hiragana (ムー → むう; お-row → う,
+// え-row → え). Everything else is left as it is; a text without kana comes
+// back unchanged.
+QString swapKanaScript(const QString &text);
+
+// A registry or standard code as the search looks it up.
+struct CodeQuery {
+    CodeKind kind;
+    QString code; // in the stored form
+    bool operator==(const CodeQuery &) const = default;
+};
+// Every reading of a prepared search text as a code: with the name of its
+// kind in front (戸籍001340, 住基J+5C30, 大漢和7594, 入管5063, X02131-78-21), or
+// bare, where a bare text may be a code of several kinds (a six-digit
+// number: 戸籍 and 大漢和).
+std::vector<CodeQuery> parseCodeQueries(const QString &searchText);
+
+// The text another address of one glyph may be stored as: the text itself
+// when it is one or two code points, or the character of a typed code point
+// (FA67, U+FA67).
+QStringList aliasCandidates(const QString &searchText);
+
+// Two or more ideographs or components with how often each was typed
+// (木木 → 木 twice); nullopt for any other text.
+std::optional<std::vector<ComponentCount>> parseComponents(const QString &searchText);
+
+struct AddressHit {
+    enum class Kind {
+        FamilyAt,  // record mode: the family of the one glyph in mjCodes, located at it
+        ResultList // the glyphs in mjCodes, in this order
+    } kind;
+    QStringList mjCodes;
+};
+
+// The search text as the search box holds it after preparation, tried in
+// this order until one finds something: another text of one glyph (family
+// at that glyph), a registry or standard code (every glyph carrying it,
+// kind by kind, in code-point order), components (the default glyph of every
+// character holding them all, by stroke count). nullopt when none finds
+// anything, or when the database has no address tables.
+std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database &db);
