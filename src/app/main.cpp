@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
 #include <QToolTip>
 #include <cstdio>
 #include <future>
@@ -94,7 +95,6 @@ int main(int argc, char **argv)
     if (instance.start() == SingleInstance::Role::Secondary)
         return ExitOk;
 
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID)));
     GlyvantOptions options;
     options.databasePath = databasePath;
     // A new account may have no configuration folder yet.
@@ -112,5 +112,7 @@ int main(int argc, char **argv)
     form.setPaster(&paster);
     QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.bringForward(); });
     form.show();
+    // Reading the icon theme takes milliseconds that the first window need not wait for.
+    QTimer::singleShot(0, &form, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
     return app.exec();
 }
