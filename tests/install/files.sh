@@ -14,8 +14,10 @@ out=$(desktop-file-validate "$build/packaging/$id.desktop" 2>&1) && [ -z "$out" 
   && pass "desktop-file-validate: no complaint" || fail "desktop-file-validate: $out"
 out=$(appstreamcli validate --no-net "$build/packaging/$id.metainfo.xml" 2>&1) \
   && pass "appstreamcli validate" || fail "appstreamcli validate: $out"
-out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$build/packaging/glyvant.1" 2>&1 >/dev/null) \
-  && [ -z "$out" ] && pass "manual page renders without warnings" || fail "manual page: $out"
+for page in glyvant glyvant-makedb; do
+  out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$build/packaging/$page.1" 2>&1 >/dev/null) \
+    && [ -z "$out" ] && pass "manual page $page.1 renders without warnings" || fail "manual page $page.1: $out"
+done
 
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
@@ -25,6 +27,7 @@ missing=()
 [ -n "${GLYVANT_MOJIDATA:-}" ] && [ ! -f "$prefix/share/glyvant/IPAmj.db3" ] && missing+=(share/glyvant/IPAmj.db3)
 for f in bin/glyvant bin/glyvant-makedb share/glyvant/radical-names.tsv \
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/man/man1/glyvant.1.gz \
+  share/man/man1/glyvant-makedb.1.gz \
   share/doc/glyvant/copyright "share/icons/hicolor/scalable/apps/$id.svg"; do
   [ -f "$prefix/$f" ] || missing+=("$f")
 done
