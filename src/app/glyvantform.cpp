@@ -312,7 +312,7 @@ void TGlyvantForm::FormCreate()
     // 15-17: settings
     FIniFilePath = opt.settingsPath.isEmpty()
                        ? SettingsFilePath(QCoreApplication::applicationFilePath(),
-                                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                          UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
                        : opt.settingsPath;
     FSettings = LoadWindowSettings(FIniFilePath, y());
     LoadLookupBases(FIniFilePath, opt.lookup);
