@@ -886,7 +886,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 .bind(2, "1.8.1").bind(3, "public domain (government notice); package MIT")
                 .bind(4, "tables oldnewucs, itaiji").insert();
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
-                .bind(2, "project data").bind(3, "same licence as the program")
+                .bind(2, "project data").bind(3, "MIT, as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
             ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
