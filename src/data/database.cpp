@@ -92,6 +92,7 @@ void Database::open(const QString &path)
 }
 
 bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
+bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
 
 void Database::close()
 {

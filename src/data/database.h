@@ -41,6 +41,9 @@ public:
     // components and glyph information; an older file still serves
     // everything else.
     bool hasAddressTables() const;
+    // Whether the file holds the reading index, which answers the reading
+    // statements without scanning every record.
+    bool hasReadingIndex() const;
 
 private:
     friend class Statement;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -95,6 +96,24 @@ std::string joinDot(const std::vector<std::string> &items)
     for (size_t i = 0; i < items.size(); ++i)
         s += (i ? kDot : "") + items[i];
     return s;
+}
+
+// The items of a "・"-separated text that have a "・" on either side: what
+// the pattern '%・item・%' matches.
+std::vector<std::string> enclosedWords(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t from = s.find(kDot);
+    while (from != std::string::npos) {
+        from += kDot.size();
+        const size_t at = s.find(kDot, from);
+        if (at == std::string::npos)
+            break;
+        if (at > from)
+            out.push_back(s.substr(from, at - from));
+        from = at;
+    }
+    return out;
 }
 
 // The items of a "・"-separated text, without empty ones.
@@ -318,6 +337,8 @@ create table componentfold (ch text primary key, part text not null) without row
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
 create table readingword (word text not null collate nocase, kind integer not null,
   primary key (word, kind)) without rowid;
+create table readingrow (word text not null collate nocase, mjrow integer not null, kind integer not null,
+  primary key (word, mjrow)) without rowid;
 )SQL";
 
 const char *kIndexes = R"SQL(
@@ -425,6 +446,7 @@ void validate(Db &out)
         {"component.whole", "select count(*) from (select distinct whole from component) where whole not in (select ucs from basechar)"},
         {"componentfold", "select count(*) from componentfold f where length(ch)<>1 or length(part)<>1 or not exists (select 1 from component c where c.part=f.part) or exists (select 1 from component c where c.part=f.ch)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
+        {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
     };
     for (const auto &[what, sql] : checks) {
@@ -791,6 +813,21 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                     compatOf.emplace_back(ucs, mj);
             }
             out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
+            // The rows a reading statement (yomi like '%・word・%', or the
+            // radical names too) finds: the words that stand between two
+            // "・" of a record's readings (kind 1) or radical names (kind 2),
+            // each with the record's row; a word that is both is kind 1.
+            {
+                Stmt rows(out, "select rowid, yomi, buname_public from mj");
+                Stmt ins(out, "insert or ignore into readingrow values (?,?,?)");
+                std::vector<std::tuple<long long, std::string, std::string>> all;
+                while (rows.step())
+                    all.emplace_back(rows.integer(0), rows.text(1), rows.text(2));
+                for (const long long kind : {1LL, 2LL})
+                    for (const auto &[row, yomi, names] : all)
+                        for (const auto &w : enclosedWords(kind == 1 ? yomi : names))
+                            ins.bind(1, w).bind(2, row).bind(3, kind).insert();
+            }
             Stmt word(out, "insert or ignore into readingword values (?,?)");
             for (const auto &[w, kind] : words)
                 for (const auto &part : splitDotted(w))
