@@ -1,9 +1,9 @@
 #include "commandline.h"
-#include "glyvantform.h"
-#include "itaijilistform.h"
 #include "locations.h"
-#include "paster.h"
+#include "mainwindow.h"
+#include "platform.h"
 #include "singleinstance.h"
+#include "variantwindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,7 +11,6 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QTimer>
-#include <QToolTip>
 #include <cstdio>
 #include <future>
 
@@ -73,7 +72,7 @@ int main(int argc, char **argv)
     QString missing;
     if (!databasePath.isEmpty()) {
         records = std::async(std::launch::async, [databasePath] {
-            return RecordList::Load(databasePath, TGlyvantForm::CodePointOrderSql());
+            return RecordList::load(databasePath, RecordOrder::CodePoint);
         });
     } else {
         missing = QStringLiteral("データベースのファイルが見つかりません． \n\n探した場所：\n") + lookedIn.join(QLatin1Char('\n'));
@@ -95,24 +94,21 @@ int main(int argc, char **argv)
     if (instance.start() == SingleInstance::Role::Secondary)
         return ExitOk;
 
-    GlyvantOptions options;
+    const std::unique_ptr<Platform> platform = CreatePlatform();
+    MainWindowOptions options;
     options.databasePath = databasePath;
     // A new account may have no configuration folder yet.
     options.settingsPath = SettingsLocation(places);
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
+    options.platform = platform.get();
     options.preloadedRecords = [&records] { return records.get(); };
-    TGlyvantForm form(options);
+    MainWindow window(options);
     // Transient for the main window: the window manager keeps it above it.
-    TItaijiListForm variants({}, &form);
-    form.setVariantWindow(&variants);
-    Paster paster({&form, [&form](bool on) { if (form.stayOnTop() != on) form.ToggleStayOnTop(); },
-                   [&] { return QList<QWidget *>{&form, &variants}; },
-                   [&variants] { if (variants.isVisible()) variants.raise(); },
-                   [&form](const QString &msg) { QToolTip::showText(form.mapToGlobal(QPoint(120, 60)), msg, &form); }});
-    form.setPaster(&paster);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.bringForward(); });
-    form.show();
+    VariantWindow variants(*platform, &window);
+    window.setVariantWindow(&variants);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);
+    window.show();
     // Reading the icon theme takes milliseconds that the first window need not wait for.
-    QTimer::singleShot(0, &form, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
+    QTimer::singleShot(0, &window, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
     return app.exec();
 }
