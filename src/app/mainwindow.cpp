@@ -1,6 +1,8 @@
 // The main window's construction, placement, settings and frame.
 #include "mainwindow.h"
 
+#include "addressdata.h"
+
 #include "glyphgridview.h"
 #include "platform.h"
 #include "recordgrid.h"
@@ -17,6 +19,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QWindow>
+#include <cstdio>
 
 namespace {
 constexpr int kClientWidth = 561;
@@ -160,6 +163,7 @@ void MainWindow::openDatabase()
             records.open(std::move(*loaded));
         else
             records.open(RecordOrder::CodePoint);
+        tellIfOutdated();
     } catch (const DbError &e) {
         data.close();
         copyBaseButton->setEnabled(false);
@@ -169,6 +173,22 @@ void MainWindow::openDatabase()
         if (opt.showErrors)
             QTimer::singleShot(0, this, [this, msg] { warn(QStringLiteral("データベース"), msg); });
     }
+}
+
+// An older database still does everything it did; say once which searches
+// and details need a rebuilt one, without stopping the user.
+void MainWindow::tellIfOutdated()
+{
+    const QString notice = outdatedDatabaseNotice(data.database());
+    if (notice.isEmpty())
+        return;
+    std::fprintf(stderr, "%s\n", qPrintable(notice));
+    if (!opt.showErrors)
+        return;
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("データベース"), notice, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    QTimer::singleShot(0, box, &QMessageBox::show);
 }
 
 void MainWindow::loadSettings()

@@ -107,6 +107,7 @@ private:
     void buildTopBar();
     void connectGlyphGrid();
     void openDatabase();
+    void tellIfOutdated();
     void loadSettings();
     void saveSettings();
     WindowSettings currentSettings() const;

@@ -146,6 +146,20 @@ std::vector<GlyphRecord> CharacterData::recordsWithGlyph(const QString &glyph)
     return readAll<GlyphColumns>(st);
 }
 
+std::vector<GlyphRecord> CharacterData::recordsWithCodes(const QStringList &mjCodes)
+{
+    std::vector<GlyphRecord> out;
+    out.reserve(size_t(mjCodes.size()));
+    for (const QString &code : mjCodes) {
+        Statement st(db, "select * from mj where MJcode=:Val1 ");
+        st.bind("Val1", code);
+        const GlyphColumns columns(st);
+        if (st.next())
+            out.push_back(columns.read(st));
+    }
+    return out;
+}
+
 std::vector<GlyphRecord> CharacterData::recordsWithStrokes(qint64 strokes)
 {
     Statement st(db, "select * from mj where kakusu=:Val1  order by busyuNo");

@@ -68,6 +68,8 @@ public:
     std::vector<GlyphRecord> recordsOfRadical(qint64 radical);
     std::vector<GlyphRecord> recordsOfRadical(qint64 radical, qint64 strokes);
     std::vector<GlyphRecord> recordsWithGlyph(const QString &glyph);
+    // The records of these MJ codes, in the order given; unknown codes are left out.
+    std::vector<GlyphRecord> recordsWithCodes(const QStringList &mjCodes);
     std::vector<GlyphRecord> recordsWithStrokes(qint64 strokes);
     // Readings and radical names are LIKE patterns: % and _ are wildcards.
     std::vector<GlyphRecord> recordsWithReading(const QString &reading);

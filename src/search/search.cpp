@@ -1,5 +1,6 @@
 #include "search.h"
 
+#include "addresssearch.h"
 #include "entries.h"
 
 #include <map>
@@ -78,6 +79,43 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
     }
     return o;
 }
+
+
+// A reading typed in the other kana script (へん for ヘン) is tried once more
+// when the first finds nothing; the swap is asked only where the database may
+// hold the swapped reading, as each try scans every record.
+template <typename Lookup>
+std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
+{
+    std::vector<GlyphRecord> found = lookup(reading);
+    if (!found.empty())
+        return found;
+    const QString swapped = swapKanaScript(reading);
+    if (swapped != reading && readingMayMatch(data.database(), swapped, scope))
+        found = lookup(swapped);
+    return found;
+}
+
+std::vector<RadicalForm> radicalFormsNamedInEitherScript(const QString &start, CharacterData &data)
+{
+    std::vector<RadicalForm> forms = data.radicalFormsNamed(start);
+    if (forms.empty())
+        if (const QString swapped = swapKanaScript(start); swapped != start)
+            forms = data.radicalFormsNamed(swapped);
+    return forms;
+}
+
+// Where every interpretation above found nothing: another address of a
+// glyph (compatibility form, registry or standard code, components).
+std::optional<SearchOutcome> otherAddress(const QString &text, CharacterData &data, const RecordList &records)
+{
+    const auto hit = findByOtherAddress(text, data.database());
+    if (!hit || hit->mjCodes.isEmpty())
+        return std::nullopt;
+    if (hit->kind == AddressHit::Kind::FamilyAt)
+        return familyAt(Column::MJcode, hit->mjCodes.front(), data, records);
+    return resultList(data.recordsWithCodes(hit->mjCodes), data, records);
+}
 }
 
 SearchOutcome EmptyOutcome(const RecordList &records)
@@ -104,7 +142,8 @@ SearchOutcome HentaiganaList(const QString &text, CharacterData &data, const Rec
     return hentaiganaList(text, {}, data, records);
 }
 
-SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
+namespace {
+SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
 {
     const QString &text = key.text;
     // "U+" or "MJ" alone means nothing.
@@ -162,16 +201,32 @@ SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, Character
     // A reading: radical names (Shift), readings and radical names with an
     // optional stroke count (Ctrl), or readings.
     if (shiftOnly)
-        return radicals(data.radicalFormsNamed(text), data);
+        return radicals(radicalFormsNamedInEitherScript(text, data), data);
     std::vector<GlyphRecord> found;
     if (ctrlOnly) {
         const QString reading = key.digitPos > 1 ? text.left(key.digitPos - 1) : text;
-        found = reading == text ? data.recordsWithReadingOrRadicalName(reading)
-                                : data.recordsWithReadingOrRadicalName(reading, key.number);
+        const auto scope = ReadingScope::ReadingsAndRadicalNames;
+        found = reading == text
+                    ? inEitherScript(reading, scope, data,
+                                     [&](const QString &r) { return data.recordsWithReadingOrRadicalName(r); })
+                    : inEitherScript(reading, scope, data, [&](const QString &r) {
+                          return data.recordsWithReadingOrRadicalName(r, key.number);
+                      });
     } else {
-        found = data.recordsWithReading(text);
+        found = inEitherScript(text, ReadingScope::Readings, data,
+                               [&](const QString &r) { return data.recordsWithReading(r); });
     }
     if (auto o = resultList(found, data, records))
         return *o;
     return EmptyOutcome(records);
+}
+}
+
+SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
+{
+    SearchOutcome o = interpret(key, held, data, records);
+    if (o.kind == Kind::Empty && !key.text.isEmpty())
+        if (auto other = otherAddress(key.text, data, records))
+            return *other;
+    return o;
 }

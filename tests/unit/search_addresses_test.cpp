@@ -1,0 +1,109 @@
+// The other addresses of a glyph through the search: they answer only where
+// every other interpretation finds nothing, and change no earlier result.
+#include "fixturedb.h"
+#include "searchcases.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct AddressCase {
+    const char *name;
+    const char *input;
+    Qt::KeyboardModifiers held;
+    SearchOutcome::Kind kind;
+    QStringList listed;
+    const char *current; // the record the list moves to; nullptr when it stays
+};
+void PrintTo(const AddressCase &c, std::ostream *os) { *os << c.name << ": \"" << c.input << "\" with " << KeysText(c.held); }
+
+const std::vector<AddressCase> &AddressCases()
+{
+    using K = SearchOutcome::Kind;
+    const Qt::KeyboardModifiers None{}, Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier;
+    const QStringList escape{"MJ025993", "MJ030303"};
+    static const std::vector<AddressCase> cases{
+        // registry and standard codes: every glyph carrying the code
+        {"KosekiNumber", "445000", None, K::ResultList, {"MJ026190"}, "MJ026190"},
+        {"JukiCode", "J+9089", None, K::ResultList, {"MJ026190"}, "MJ026190"},
+        {"JukiCodeFullWidthLower", "ｊ＋９０８９", None, K::ResultList, {"MJ026190"}, "MJ026190"},
+        {"TokiNumber", "00445000", None, K::ResultList, {"MJ026190"}, "MJ026190"},
+        {"JisX0213", "1-78-21", None, K::ResultList, {"MJ026190", "MJ026191"}, "MJ026190"},
+        {"KindNamedDaikanwa", "大漢和 補611", None, K::ResultList, {"MJ026190"}, "MJ026190"},
+        {"NumberOfTwoKinds", "123456", None, K::ResultList, {"MJ000100", "MJ000200"}, "MJ000100"},
+        // an MJ code wins over the 戸籍 number; the kind name reaches the other
+        {"MJCodeBeforeKoseki", "001340", None, K::Family, {"MJ001340"}, "MJ001340"},
+        {"KindNamedKoseki", "戸籍 001340", None, K::ResultList, {"MJ000002"}, "MJ000002"},
+        // other texts of one glyph: its family, at that glyph
+        {"CompatibilityCode", "FA67", None, K::Family, escape, "MJ030303"},
+        {"CompatibilityUPlus", "U+FA67", None, K::Family, escape, "MJ030303"},
+        {"CompatibilityCharacter", "\uFA67", None, K::Family, escape, "MJ030303"},
+        {"StandardizedVariant", "\u9038\uFE01", None, K::Family, escape, "MJ030303"},
+        {"DuplicatedIvs", "\u535A\U000E010A", None, K::Family, {"MJ059399"}, "MJ059399"},
+        // components: default glyphs by stroke count
+        {"TwoComponents", "木寸", None, K::ResultList, {"MJ013614"}, "MJ013614"},
+        {"ComponentTwice", "木木", None, K::ResultList, {"MJ014001", "MJ014002"}, "MJ014001"},
+        {"RadicalFormComponent", "氵可", None, K::ResultList, {"MJ015173"}, "MJ015173"},
+        // the other kana script
+        {"HiraganaForKatakanaReading", "へん", None, K::ResultList, {"MJ026190", "MJ026191"}, "MJ026190"},
+        {"HiraganaForKatakanaReadingCtrl", "へん", Ctrl, K::ResultList, {"MJ026190", "MJ026191"}, "MJ026190"},
+        {"KatakanaForHiraganaReading", "モリ", None, K::ResultList, {"MJ014002"}, "MJ014002"},
+        {"KatakanaRadicalName", "シンニョウ", Shift, K::Radicals, {"U+8FB6", "U+8FB5"}, nullptr},
+        // what was found before is found the same
+        {"GlyphUnchanged", "木", None, K::Family, {"MJ014000"}, "MJ014000"},
+        {"ReadingUnchanged", "もり", None, K::ResultList, {"MJ014002"}, "MJ014002"},
+        {"RadicalRecordsUnchanged", "木", Ctrl, K::ResultList,
+         {"MJ014000", "MJ013614", "MJ014001", "MJ014002", "MJ014003"}, "MJ014000"},
+        {"NothingAnywhere", "ぬぬぬ", None, K::Empty, {}, nullptr},
+    };
+    return cases;
+}
+
+std::string AddressCaseName(const ::testing::TestParamInfo<AddressCase> &info) { return info.param.name; }
+}
+
+class SearchByOtherAddress : public ::testing::TestWithParam<AddressCase> {
+protected:
+    static void SetUpTestSuite()
+    {
+        fixture = new FixtureDb({"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"});
+    }
+    static void TearDownTestSuite() { delete fixture; }
+    static FixtureDb *fixture;
+};
+FixtureDb *SearchByOtherAddress::fixture = nullptr;
+
+TEST_P(SearchByOtherAddress, FindsOnlyWhereNothingElseDoes)
+{
+    const AddressCase &c = GetParam();
+    CharacterData data;
+    data.open(fixture->path());
+    RecordList records{&data.database()};
+    records.open(RecordOrder::CodePoint);
+    const SearchOutcome o =
+        Search(ParseSearchKey(NormalizeSearchText(QString::fromUtf8(c.input))), c.held, data, records);
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(ListedCodes(o.entries), c.listed);
+    if (c.current) {
+        ASSERT_TRUE(o.locate.has_value());
+        const int row = records.find(o.locate->column, o.locate->text);
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(records.row(row).mjcode, QString::fromLatin1(c.current));
+        EXPECT_TRUE(o.entries[size_t(o.selected)].codeLine.startsWith(QString::fromLatin1(c.current)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SearchByOtherAddress, ::testing::ValuesIn(AddressCases()), AddressCaseName);
+
+TEST(SearchByOtherAddress, AnOlderDatabaseStillSearchesAsBefore)
+{
+    FixtureDb old({"schema.sql", "search.sql"});
+    CharacterData data;
+    data.open(old.path());
+    RecordList records{&data.database()};
+    records.open(RecordOrder::CodePoint);
+    for (const char *input : {"445000", "木寸", "FA67"})
+        EXPECT_EQ(Search(ParseSearchKey(NormalizeSearchText(QString::fromUtf8(input))), {}, data, records).kind,
+                  SearchOutcome::Kind::Empty)
+            << input;
+    EXPECT_EQ(Search(ParseSearchKey(QStringLiteral("もり")), {}, data, records).kind, SearchOutcome::Kind::ResultList);
+}
