@@ -2,10 +2,11 @@
 # Start-up to the first window the window manager takes on, for the program
 # with the full database and for a bare Qt Widgets window, interleaved in one
 # run under Xvfb + openbox; then the program's resident memory after start.
-# usage: bench/startup.sh BUILD_DIR [runs]
+# usage: bench/startup.sh BUILD_DIR [runs] [PROGRAM]   (PROGRAM: another build of glyvant)
 set -euo pipefail
 build=$(readlink -f "$1")
 runs=${2:-15}
+program=$(readlink -f "${3:-$build/glyvant}")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -16,7 +17,7 @@ openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 export XDG_RUNTIME_DIR="$work/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/bin" "$work/data"
-cp "$build/glyvant" "$work/bin/"
+cp "$program" "$work/bin/glyvant"
 ln -s "$build/data/IPAmj.db3" "$work/data/IPAmj.db3"
 
 # Every change of the managed-window list, time-stamped.
@@ -64,5 +65,5 @@ echo "  glyvant: ${ready[*]}"
 
 measure "$work/bin/glyvant"
 sleep 1
-echo "glyvant resident memory after start: $(awk '/VmRSS/ {printf "%.1f MB", $2/1024}' /proc/$pid/status)"
+echo "glyvant resident memory after start: $(awk '/VmRSS/ {r=$2} /RssAnon/ {a=$2} /RssFile/ {f=$2} END {printf "%.1f MB (anonymous %.1f, files %.1f)", r/1024, a/1024, f/1024}' /proc/$pid/status)"
 close

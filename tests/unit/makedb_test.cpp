@@ -1,5 +1,6 @@
 #include "addresssearch.h"
 #include "characterdata.h"
+#include "recordlist.h"
 #include "database.h"
 #include "dbformat.h"
 #include "fixturedb.h"
@@ -279,4 +280,32 @@ TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
         nonEmpty += !both.isEmpty();
     }
     EXPECT_GT(nonEmpty, 5000);
+}
+
+// The packed record list holds the rows and order of the record list's
+// statement.
+TEST(FullDatabase, PackedRecordListHoldsTheRowsOfTheStatement)
+{
+    const QString path = FullDatabasePath();
+    if (path.isEmpty())
+        GTEST_SKIP() << "default database not built";
+    Database db;
+    db.open(path);
+    ASSERT_TRUE(db.hasRecordPack());
+    const RecordList::Snapshot packed = RecordList::load(path, RecordOrder::CodePoint);
+    RecordList list(nullptr);
+    list.open(RecordList::Snapshot(packed));
+    Statement st(db, "select * from mj order by ucsnum, ivs ");
+    const int mj = st.column("MJcode"), ucs = st.column("ucs"), font = st.column("font");
+    int i = 0;
+    while (st.next()) {
+        ASSERT_LT(i, list.count());
+        const RecordList::Row r = list.row(i);
+        ASSERT_EQ(r.mjcode, st.text(mj)) << i;
+        ASSERT_EQ(r.ucs, st.text(ucs)) << i;
+        ASSERT_EQ(r.font, st.text(font)) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, list.count());
+    EXPECT_GT(i, 58000);
 }

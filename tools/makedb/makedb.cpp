@@ -192,6 +192,11 @@ public:
         sqlite3_bind_int64(st, i, v);
         return *this;
     }
+    Stmt &bindBlob(int i, const std::string &v)
+    {
+        sqlite3_bind_blob(st, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
     // NULL for an empty text: an absent value, not an empty one.
     Stmt &bindOrNull(int i, const std::string &v)
     {
@@ -339,6 +344,7 @@ create table readingword (word text not null collate nocase, kind integer not nu
   primary key (word, kind)) without rowid;
 create table readingrow (word text not null collate nocase, mjrow integer not null, kind integer not null,
   primary key (word, mjrow)) without rowid;
+create table recordpack (ord integer primary key, rows blob not null);
 )SQL";
 
 const char *kIndexes = R"SQL(
@@ -704,6 +710,8 @@ long long buildAliases(Db &src, Db &out, const std::vector<std::pair<std::string
     return count(out, "select count(*) from glyphalias");
 }
 
+void packRecordList(Db &out);
+
 Counts build(const std::string &mojidata, const std::string &radicalPath, const std::string &output)
 {
     if (!std::filesystem::is_regular_file(mojidata))
@@ -949,9 +957,43 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         // walking this index in order would add a row look-up for every
         // record. It stays in use for the stroke-count equality.
         out.exec("update sqlite_stat1 set stat = stat || ' unordered' where idx='mj_kakusu_busyuNo'");
+        packRecordList(out);
     }
     std::filesystem::rename(tmp, output);
     return n;
+}
+
+// The record list the program shows at start (MJcode, ucs and font of every
+// record, in the order of its statement "select * from mj order by ucsnum,
+// ivs "), in one value it reads without a step per row: the row count, then
+// per row the offset and length of each of the three texts in the text area
+// that follows (little-endian 32-bit numbers), then the texts in UTF-8.
+void packRecordList(Db &out)
+{
+    std::vector<uint32_t> spans;
+    std::string texts;
+    uint32_t n = 0;
+    Stmt rows(out, "select MJcode, ucs, font from mj order by ucsnum, ivs ");
+    while (rows.step()) {
+        for (int c = 0; c < 3; ++c) {
+            const std::string t = rows.text(c);
+            spans.push_back(uint32_t(texts.size()));
+            spans.push_back(uint32_t(t.size()));
+            texts += t;
+        }
+        ++n;
+    }
+    std::string blob;
+    auto put = [&blob](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            blob.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(n);
+    for (const uint32_t v : spans)
+        put(v);
+    blob += texts;
+    Stmt ins(out, "insert into recordpack values (0, ?)");
+    ins.bindBlob(1, blob).insert();
 }
 
 // Whether a database file has the format this builder makes (or a newer one).
