@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the first window the window manager takes on, for the program
 # with the full database and for a bare Qt Widgets window, interleaved in one
-# run under Xvfb + openbox; then the program's resident memory after start.
+# run under Xvfb + openbox (the yardstick draws a grid of IPAmj glyphs; an
+# empty window beside it); then the program's resident memory after start.
 # usage: bench/startup.sh BUILD_DIR [runs] [PROGRAM]   (PROGRAM: another build of glyvant)
 set -euo pipefail
 build=$(readlink -f "$1")
@@ -38,17 +39,20 @@ close() {
   while read -r t n <&"${SPY[0]}"; do [ "$n" -le "$base" ] && break; done
 }
 
-declare -a app bare
+declare -a app bare empty
 measure "$work/bin/glyvant"; close # warm the file cache
 for i in $(seq "$runs"); do
   measure "$work/bin/glyvant"; app+=("$ms"); close
   measure "$build/bench/bench_barewindow"; bare+=("$ms"); close
+  measure "$build/bench/bench_barewindow" --empty; empty+=("$ms"); close
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-ma=$(median "${app[@]}"); mb=$(median "${bare[@]}")
-echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare Qt window ${mb} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$mb}")"
+ma=$(median "${app[@]}"); mb=$(median "${bare[@]}"); me=$(median "${empty[@]}")
+echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare Qt window with a grid of IPAmj glyphs ${mb} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$mb}")"
+echo "  (an empty Qt window ${me} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$me}"))"
 echo "  glyvant: ${app[*]}"
 echo "  bare:    ${bare[*]}"
+echo "  empty:   ${empty[*]}"
 
 # Until the glyphs are there: the title reports the first record's count.
 declare -a ready
@@ -56,8 +60,9 @@ for i in $(seq "$runs"); do
   t0=$(date +%s%N)
   (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
   pid=$!
-  until xdotool search --name '検索数' >/dev/null 2>&1; do :; done
-  ready+=($((($(date +%s%N) - t0) / 1000000)))
+  end=$((SECONDS + 10))
+  until xdotool search --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
+  [ $SECONDS -lt $end ] && ready+=($((($(date +%s%N) - t0) / 1000000)))
   close
 done
 echo "start-up until the title shows the count (glyphs listed), median of $runs: $(median "${ready[@]}") ms"
