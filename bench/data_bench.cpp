@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 static const QString kDb = QStringLiteral(GLYVANT_FULL_DB);
-static const QString kOrder = QStringLiteral("select * from mj order by ucsnum, ivs ");
 
 static void BM_OpenAndLoadRecordList(benchmark::State &state)
 {
@@ -13,25 +12,23 @@ static void BM_OpenAndLoadRecordList(benchmark::State &state)
         Database db;
         db.open(kDb);
         RecordList list(&db);
-        list.setSql(kOrder);
-        list.open();
+        list.open(RecordOrder::CodePoint);
         benchmark::DoNotOptimize(list.count());
     }
 }
 BENCHMARK(BM_OpenAndLoadRecordList)->Unit(benchmark::kMillisecond);
 
-static void BM_Locate(benchmark::State &state, const char *column, const char *value)
+static void BM_Locate(benchmark::State &state, RecordList::Column column, const char *value)
 {
     Database db;
     db.open(kDb);
     RecordList list(&db);
-    list.setSql(kOrder);
-    list.open();
-    const QString c = QString::fromLatin1(column), v = QString::fromUtf8(value);
+    list.open(RecordOrder::CodePoint);
+    const QString v = QString::fromUtf8(value);
     for (auto _ : state)
-        benchmark::DoNotOptimize(list.Locate(c, v));
+        benchmark::DoNotOptimize(list.locate(column, v));
 }
-BENCHMARK_CAPTURE(BM_Locate, MJcode, "MJcode", "MJ058000")->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Locate, ucs, "ucs", "U+9089")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Locate, MJcode, RecordList::Column::MJcode, "MJ058000")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Locate, ucs, RecordList::Column::Ucs, "U+9089")->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,9 +1,11 @@
 // Every search kind, the refills and the lists on the full default database,
 // from the start of the handler to the title being set (offscreen).
 #include "addresssearch.h"
-#include "glyvantform.h"
-#include "itaijilistform.h"
+#include "mainwindow.h"
+#include "plainplatform.h"
 #include "searchkey.h"
+#include "variantwindow.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -22,21 +24,27 @@ struct App {
     QApplication *app;
 };
 
+// The plain platform with the keys a benchmark holds.
+struct BenchPlatform : PlainPlatform {
+    Qt::KeyboardModifiers held;
+    Qt::KeyboardModifiers heldModifiers() const override { return held; }
+};
+
 struct Window {
     Window()
     {
-        GlyvantOptions o;
+        MainWindowOptions o;
         o.databasePath = QStringLiteral(GLYVANT_FULL_DB);
         o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-        o.keyboard = [this] { return held; };
+        o.platform = &platform;
         o.showErrors = false;
-        form = std::make_unique<TGlyvantForm>(o);
+        form = std::make_unique<MainWindow>(o);
         form->setVariantWindow(&variants);
     }
     QTemporaryDir dir;
-    Modifiers held;
-    TItaijiListForm variants;
-    std::unique_ptr<TGlyvantForm> form;
+    BenchPlatform platform;
+    VariantWindow variants{platform};
+    std::unique_ptr<MainWindow> form;
 };
 
 Window &window()
@@ -46,19 +54,19 @@ Window &window()
     return w;
 }
 
-void search(benchmark::State &state, const char *text, Modifiers held)
+void search(benchmark::State &state, const char *text, Qt::KeyboardModifiers held)
 {
     Window &w = window();
-    w.held = held;
+    w.platform.held = held;
     const QString t = QString::fromUtf8(text);
     for (auto _ : state) {
-        w.form->Edit_Search->setText(t);
-        w.form->Btn_SearchClick(w.form->Btn_Search);
+        w.form->searchBox->setText(t);
+        w.form->runSearch(SearchTrigger::SearchButton);
     }
     state.counters["listed"] = double(w.form->glyphs().size());
-    w.held = {};
+    w.platform.held = {};
 }
-const Modifiers None{}, Shift{true, false, false}, Ctrl{false, true, false};
+const Qt::KeyboardModifiers None{}, Shift = Qt::ShiftModifier, Ctrl = Qt::ControlModifier;
 }
 
 BENCHMARK_CAPTURE(search, code_point, "9089", None)->Unit(benchmark::kMillisecond);
@@ -80,8 +88,8 @@ static void hentaigana(benchmark::State &state, const char *text)
     Window &w = window();
     const QString t = QString::fromUtf8(text);
     for (auto _ : state) {
-        w.form->Edit_Search->setText(t);
-        w.form->Btn_HenKanaClick(w.form->Btn_HenKana);
+        w.form->searchBox->setText(t);
+        w.form->listHentaigana();
     }
     state.counters["listed"] = double(w.form->glyphs().size());
 }
@@ -93,7 +101,7 @@ static void BM_RefillRecordMode(benchmark::State &state)
 {
     Window &w = window();
     for (auto _ : state)
-        w.form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66"));
+        w.form->recordList().locate(RecordList::Column::Ucs, QStringLiteral("U+5B66"));
     state.counters["listed"] = double(w.form->glyphs().size());
 }
 BENCHMARK(BM_RefillRecordMode)->Unit(benchmark::kMillisecond);
@@ -105,9 +113,9 @@ BENCHMARK_CAPTURE(search, refill_result_list_955, "23", None)->Unit(benchmark::k
 static void BM_VariantCollection(benchmark::State &state)
 {
     Window &w = window();
-    w.form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66"));
+    w.form->recordList().locate(RecordList::Column::Ucs, QStringLiteral("U+5B66"));
     for (auto _ : state)
-        w.form->StringGrid1Click(false);
+        w.form->showVariantsOfCurrentGlyph();
     state.counters["listed"] = double(w.variants.count());
 }
 BENCHMARK(BM_VariantCollection)->Unit(benchmark::kMillisecond);
@@ -162,8 +170,8 @@ static void nothingFoundThroughTheWholeChain(benchmark::State &state, bool askIn
     const QString t = QStringLiteral("ないよみ");
     Query reading(&db);
     for (auto _ : state) {
-        w.form->Edit_Search->setText(t);
-        w.form->Btn_SearchClick(w.form->Btn_Search);
+        w.form->searchBox->setText(t);
+        w.form->runSearch(SearchTrigger::SearchButton);
         const QString swapped = swapKanaScript(t);
         if (!askIndexFirst || readingMayMatch(db, swapped, ReadingScope::Readings)) {
             reading.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));

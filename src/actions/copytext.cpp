@@ -3,36 +3,21 @@
 #include "codepoint.h"
 
 namespace {
-bool isNoSelector(const QString &ivs)
+bool hasSelector(const QString &selectorCode)
 {
     // blanks and control characters at both ends do not count
-    qsizetype b = 0, e = ivs.size();
-    while (b < e && ivs.at(b).unicode() <= 0x20)
+    qsizetype b = 0, e = selectorCode.size();
+    while (b < e && selectorCode.at(b).unicode() <= 0x20)
         ++b;
-    while (e > b && ivs.at(e - 1).unicode() <= 0x20)
+    while (e > b && selectorCode.at(e - 1).unicode() <= 0x20)
         --e;
-    return ivs.mid(b, e - b) == QStringLiteral("$0");
-}
-
-QString references(const TFontInfo &e)
-{
-    QString s = CodeToCharRef(e.ucs);
-    if (!isNoSelector(e.ivs))
-        s += CodeToCharRef(e.ivs);
-    return s;
+    return selectorCode.mid(b, e - b) != QStringLiteral("$0");
 }
 }
 
 CodeError::CodeError(const QString &code)
     : std::runtime_error("bad code"), msg(QStringLiteral("文字コード %1 は数値ではありません．").arg(code))
 {
-}
-
-QString CodeToCharRef(const QString &code)
-{
-    QString s = code;
-    s.replace(QLatin1Char('$'), QStringLiteral("&#x"));
-    return s + QLatin1Char(';');
 }
 
 QString CodeText(const QString &code)
@@ -43,64 +28,73 @@ QString CodeText(const QString &code)
     return CodePointToText(char32_t(*n));
 }
 
-QString BaseCopyText(const TGlyphList &list, std::optional<int> current, bool all, bool refs)
+QString CharacterReference(const QString &code)
 {
-    auto one = [&](const TFontInfo &e) { return refs ? CodeToCharRef(e.ucs) : CodeText(e.ucs); };
-    if (!all) {
-        if (!current || *current < 0 || *current >= int(list.size()))
-            return {};
-        return one(list[size_t(*current)]);
-    }
-    QString s;
-    for (const auto &e : list)
-        s += one(e);
+    QString s = code;
+    s.replace(QLatin1Char('$'), QStringLiteral("&#x"));
+    return s + QLatin1Char(';');
+}
+
+QString CharacterReferences(const GlyphEntry &entry)
+{
+    QString s = CharacterReference(entry.baseCode);
+    if (hasSelector(entry.selectorCode))
+        s += CharacterReference(entry.selectorCode);
     return s;
 }
 
-QString SelectedCopyText(const TGlyphList &list, const QStringList &cells, std::optional<int> current, bool all,
-                         bool refs)
+QString EntryText(const GlyphEntry &entry, GlyphPart part, TextForm form)
 {
-    if (!all) {
-        if (!current || *current < 0 || *current >= int(list.size()))
+    const bool references = form == TextForm::References;
+    if (part == GlyphPart::Base)
+        return references ? CharacterReference(entry.baseCode) : CodeText(entry.baseCode);
+    return references ? CharacterReferences(entry) : entry.glyph;
+}
+
+QString CopyText(const GlyphList &entries, CopyScope scope, std::optional<int> current, GlyphPart part, TextForm form)
+{
+    if (scope == CopyScope::Current) {
+        if (!current || *current < 0 || *current >= int(entries.size()))
             return {};
-        return refs ? references(list[size_t(*current)]) : cells.value(*current);
+        return EntryText(entries[size_t(*current)], part, form);
     }
     QString s;
-    for (int i = 0; i < int(list.size()); ++i)
-        s += refs ? references(list[size_t(i)]) : cells.value(i);
+    for (const GlyphEntry &e : entries)
+        s += EntryText(e, part, form);
     return s;
 }
 
-DblClickAction DoubleClickAction(bool alt, bool shift, bool ctrl)
+DoubleClickAction DoubleClickActionFor(Qt::KeyboardModifiers held)
 {
-    if (alt) {
+    const bool shift = held.testFlag(Qt::ShiftModifier), ctrl = held.testFlag(Qt::ControlModifier);
+    if (held.testFlag(Qt::AltModifier)) {
         if (shift && ctrl)
-            return DblClickAction::Nothing;
+            return DoubleClickAction::Nothing;
         if (shift)
-            return DblClickAction::Wiktionary;
+            return DoubleClickAction::Wiktionary;
         if (ctrl)
-            return DblClickAction::Chise;
-        return DblClickAction::Unihan;
+            return DoubleClickAction::Chise;
+        return DoubleClickAction::Unihan;
     }
     if (shift)
-        return DblClickAction::InsertReferences;
+        return DoubleClickAction::InsertReferences;
     if (ctrl)
-        return DblClickAction::InsertBase;
-    return DblClickAction::InsertGlyph;
+        return DoubleClickAction::InsertBase;
+    return DoubleClickAction::InsertGlyph;
 }
 
-QString LookupURL(DblClickAction action, const TFontInfo &entry, const LookupBases &bases)
+QString LookupURL(DoubleClickAction action, const GlyphEntry &entry, const LookupBases &bases)
 {
     switch (action) {
-    case DblClickAction::Unihan: {
-        QString digits = entry.ucs;
+    case DoubleClickAction::Unihan: {
+        QString digits = entry.baseCode;
         digits.remove(QLatin1Char('$'));
         return bases.UnihanBaseURL + QStringLiteral("/cgi-bin/GetUnihanData.pl?codepoint=") + digits;
     }
-    case DblClickAction::Wiktionary:
-        return bases.WiktionaryBaseURL + QStringLiteral("/wiki/") + CodeText(entry.ucs);
-    case DblClickAction::Chise: {
-        const QByteArray utf8 = CodeText(entry.ucs).toUtf8();
+    case DoubleClickAction::Wiktionary:
+        return bases.WiktionaryBaseURL + QStringLiteral("/wiki/") + CodeText(entry.baseCode);
+    case DoubleClickAction::Chise: {
+        const QByteArray utf8 = CodeText(entry.baseCode).toUtf8();
         QString enc;
         for (unsigned char b : utf8) {
             if (b < 0x80 && (isalnum(b) || b == '.' || b == ':' || b == '/' || b == '-' || b == '_' || b == '~'))
@@ -117,19 +111,15 @@ QString LookupURL(DblClickAction action, const TFontInfo &entry, const LookupBas
 
 QString MJSearchURL(const LookupBases &bases) { return bases.MJSearchBaseURL + QStringLiteral("/mojikibansearch/detail"); }
 
-QString InsertionText(DblClickAction action, const TFontInfo &entry, const QString &cellText)
+QString InsertionText(DoubleClickAction action, const GlyphEntry &entry)
 {
     switch (action) {
-    case DblClickAction::InsertReferences: {
-        QString s = CodeToCharRef(entry.ucs);
-        if (entry.ivs != QStringLiteral("$0"))
-            s += CodeToCharRef(entry.ivs);
-        return s;
-    }
-    case DblClickAction::InsertBase:
-        return CodeText(entry.ucs);
-    case DblClickAction::InsertGlyph:
-        return cellText;
+    case DoubleClickAction::InsertReferences:
+        return EntryText(entry, GlyphPart::Glyph, TextForm::References);
+    case DoubleClickAction::InsertBase:
+        return EntryText(entry, GlyphPart::Base, TextForm::Characters);
+    case DoubleClickAction::InsertGlyph:
+        return EntryText(entry, GlyphPart::Glyph, TextForm::Characters);
     default:
         return {};
     }

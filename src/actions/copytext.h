@@ -1,9 +1,9 @@
 #pragma once
 // Texts that leave the program: clipboard copies, inserted text, lookup URLs.
-#include "fontinfo.h"
+#include "glyphentry.h"
 
 #include <QString>
-#include <QStringList>
+#include <Qt>
 #include <optional>
 #include <stdexcept>
 
@@ -17,18 +17,29 @@ private:
     QString msg;
 };
 
-QString CodeToCharRef(const QString &code);
 // The character a "$" code denotes; throws CodeError.
 QString CodeText(const QString &code);
 
-// current: index of the entry under the current cell, or none.
-// cells: the cell text of each entry, in list order.
-QString BaseCopyText(const TGlyphList &list, std::optional<int> current, bool all, bool references);
-QString SelectedCopyText(const TGlyphList &list, const QStringList &cells, std::optional<int> current, bool all,
-                         bool references);
+// The one builder of character references: "$8FBB" gives "&#x8FBB;", the
+// digits as stored.
+QString CharacterReference(const QString &code);
+// The references of an entry's glyph: its base, and its selector when it has
+// one ("$0", blanks around it ignored, is none).
+QString CharacterReferences(const GlyphEntry &entry);
 
-enum class DblClickAction { Nothing, Unihan, Wiktionary, Chise, InsertReferences, InsertBase, InsertGlyph };
-DblClickAction DoubleClickAction(bool alt, bool shift, bool ctrl);
+enum class GlyphPart { Base, Glyph };               // the base character alone, or the glyph as listed
+enum class TextForm { Characters, References };     // the text itself, or &#x…; references
+enum class CopyScope { Current, All };              // the current entry, or every entry (select-all)
+
+// The text of one entry.
+QString EntryText(const GlyphEntry &entry, GlyphPart part, TextForm form);
+// current: the entry of the current cell, when it holds a glyph. Empty when
+// there is nothing to copy.
+QString CopyText(const GlyphList &entries, CopyScope scope, std::optional<int> current, GlyphPart part, TextForm form);
+
+enum class DoubleClickAction { Nothing, Unihan, Wiktionary, Chise, InsertReferences, InsertBase, InsertGlyph };
+// What a double-click on a glyph does with these modifiers held.
+DoubleClickAction DoubleClickActionFor(Qt::KeyboardModifiers held);
 
 struct LookupBases {
     QString UnihanBaseURL = QStringLiteral("https://www.unicode.org");
@@ -36,6 +47,7 @@ struct LookupBases {
     QString ChiseBaseURL = QStringLiteral("https://www.chise.org");
     QString MJSearchBaseURL = QStringLiteral("https://moji.or.jp");
 };
-QString LookupURL(DblClickAction action, const TFontInfo &entry, const LookupBases &bases);
+QString LookupURL(DoubleClickAction action, const GlyphEntry &entry, const LookupBases &bases);
 QString MJSearchURL(const LookupBases &bases);
-QString InsertionText(DblClickAction action, const TFontInfo &entry, const QString &cellText);
+// The text an insertion pastes; empty for the look-ups.
+QString InsertionText(DoubleClickAction action, const GlyphEntry &entry);

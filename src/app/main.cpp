@@ -1,13 +1,12 @@
-#include "glyvantform.h"
-#include "itaijilistform.h"
-#include "paster.h"
+#include "mainwindow.h"
+#include "platform.h"
 #include "singleinstance.h"
+#include "variantwindow.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
-#include <QToolTip>
 #include <future>
 
 int main(int argc, char **argv)
@@ -19,7 +18,7 @@ int main(int argc, char **argv)
     std::future<RecordList::Snapshot> records;
     if (haveDatabase)
         records = std::async(std::launch::async, [path = QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3"))] {
-            return RecordList::Load(path, TGlyvantForm::CodePointOrderSql());
+            return RecordList::load(path, RecordOrder::CodePoint);
         });
 
     QApplication app(argc, argv);
@@ -34,18 +33,15 @@ int main(int argc, char **argv)
     if (instance.start() == SingleInstance::Role::Secondary)
         return 0;
 
-    GlyvantOptions options;
+    const std::unique_ptr<Platform> platform = CreatePlatform();
+    MainWindowOptions options;
+    options.platform = platform.get();
     options.preloadedRecords = [&records] { return records.get(); };
-    TGlyvantForm form(options);
+    MainWindow window(options);
     // Transient for the main window: the window manager keeps it above it.
-    TItaijiListForm variants({}, &form);
-    form.setVariantWindow(&variants);
-    Paster paster({&form, [&form](bool on) { if (form.stayOnTop() != on) form.ToggleStayOnTop(); },
-                   [&] { return QList<QWidget *>{&form, &variants}; },
-                   [&variants] { if (variants.isVisible()) variants.raise(); },
-                   [&form](const QString &msg) { QToolTip::showText(form.mapToGlobal(QPoint(120, 60)), msg, &form); }});
-    form.setPaster(&paster);
-    QObject::connect(&instance, &SingleInstance::activationRequested, &form, [&form] { form.bringForward(); });
-    form.show();
+    VariantWindow variants(*platform, &window);
+    window.setVariantWindow(&variants);
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);
+    window.show();
     return app.exec();
 }

@@ -8,8 +8,6 @@
 #include <sqlite3.h>
 
 namespace {
-QString lastError(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
-
 // Tables and columns the windows read; a file without them is not our database.
 struct TableColumns {
     const char *table;
@@ -22,9 +20,24 @@ const TableColumns kSchema[] = {
     {"itaiji", {"ucs", "ivucs"}},
     {"oldnewucs", {"olducs", "newucs"}},
 };
+
+QString errorOf(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+DbError notOpen() { return DbError(QStringLiteral("データベースが開かれていません．")); }
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && sqlite3_strnicmp(a.data(), b.data(), int(a.size())) == 0;
+}
 }
 
+void Database::Closer::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
+void Database::Finalizer::operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
+
+Database::Database() = default;
 Database::~Database() { close(); }
+
+QString Database::lastError() const { return errorOf(handle.get()); }
 
 void Database::open(const QString &path)
 {
@@ -32,83 +45,162 @@ void Database::open(const QString &path)
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw DbError(QStringLiteral("データベースのファイル %1 が見つかりません．").arg(path));
-    sqlite3 *h = nullptr;
+    sqlite3 *raw = nullptr;
     const QByteArray p = path.toUtf8();
     // One thread uses the connection: no locking of our own inside SQLite.
-    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString e = h ? lastError(h) : QStringLiteral("out of memory");
-        sqlite3_close(h);
-        throw DbError(QStringLiteral("データベース %1 を開けません (%2)．").arg(path, e));
-    }
+    const int rc = sqlite3_open_v2(p.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<sqlite3, Closer> h(raw);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("データベース %1 を開けません (%2)．")
+                          .arg(path, h ? errorOf(h.get()) : QStringLiteral("out of memory")));
     // Reading the schema is what tells a database from any other file.
     for (const auto &t : kSchema) {
-        sqlite3_stmt *st = nullptr;
+        sqlite3_stmt *rawSt = nullptr;
         const QByteArray q = QByteArray("select * from \"") + t.table + "\" limit 0";
-        rc = sqlite3_prepare_v2(h, q.constData(), -1, &st, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString e = lastError(h);
-            sqlite3_finalize(st);
-            sqlite3_close(h);
+        const int prc = sqlite3_prepare_v2(h.get(), q.constData(), -1, &rawSt, nullptr);
+        const std::unique_ptr<sqlite3_stmt, Finalizer> st(rawSt);
+        if (prc != SQLITE_OK) {
+            const QString e = errorOf(h.get());
             if (e.startsWith(QLatin1String("no such table")))
                 throw DbError(QStringLiteral("データベース %1 にテーブル %2 がありません．").arg(path, QLatin1String(t.table)));
             throw DbError(QStringLiteral("データベース %1 を読めません (%2)．").arg(path, e));
         }
         QStringList have;
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            have << QString::fromUtf8(sqlite3_column_name(st, c)).toLower();
-        sqlite3_finalize(st);
-        for (const char *col : t.columns) {
-            if (!have.contains(QLatin1String(col))) {
-                sqlite3_close(h);
+        for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
+            have << QString::fromUtf8(sqlite3_column_name(st.get(), c)).toLower();
+        for (const char *col : t.columns)
+            if (!have.contains(QLatin1String(col)))
                 throw DbError(QStringLiteral("データベース %1 のテーブル %2 に列 %3 がありません．")
                                   .arg(path, QLatin1String(t.table), QLatin1String(col)));
-            }
-        }
     }
     // Hold the shared lock for the connection's life: no lock and change check
     // per statement (the refill runs one look-up per listed row), and no
     // writer can change the file under us.
-    sqlite3_exec(h, "pragma locking_mode=exclusive", nullptr, nullptr, nullptr);
+    sqlite3_exec(h.get(), "pragma locking_mode=exclusive", nullptr, nullptr, nullptr);
     // Reading scans (LIKE) touch the whole table: map the file instead of
     // copying its pages.
-    sqlite3_exec(h, "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
+    sqlite3_exec(h.get(), "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
     version = 0;
-    sqlite3_stmt *v = nullptr;
-    if (sqlite3_prepare_v2(h, "pragma user_version", -1, &v, nullptr) == SQLITE_OK && sqlite3_step(v) == SQLITE_ROW)
-        version = sqlite3_column_int(v, 0);
-    sqlite3_finalize(v);
-    db = h;
+    sqlite3_stmt *rawVersion = nullptr;
+    if (sqlite3_prepare_v2(h.get(), "pragma user_version", -1, &rawVersion, nullptr) == SQLITE_OK) {
+        const std::unique_ptr<sqlite3_stmt, Finalizer> v(rawVersion);
+        if (sqlite3_step(v.get()) == SQLITE_ROW)
+            version = sqlite3_column_int(v.get(), 0);
+    }
+    handle = std::move(h);
     filePath = path;
 }
 
-bool Database::hasAddressTables() const { return db && version >= kAddressTablesVersion; }
-
-sqlite3_stmt *Database::statement(const QByteArray &sql)
-{
-    const std::string key(sql.constData(), size_t(sql.size()));
-    if (const auto it = prepared.find(key); it != prepared.end())
-        return it->second;
-    sqlite3_stmt *st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(st);
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError(db)));
-    }
-    // Statements are built by the program, never from the user's text: the
-    // cache stays small.
-    prepared.emplace(key, st);
-    return st;
-}
+bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
 
 void Database::close()
 {
-    for (auto &p : prepared)
-        sqlite3_finalize(p.second);
-    prepared.clear();
-    if (db)
-        sqlite3_close_v2(db);
-    db = nullptr;
+    statements.clear();
+    handle.reset();
     version = 0;
+}
+
+sqlite3_stmt *Database::prepared(std::string_view sql)
+{
+    if (!handle)
+        throw notOpen();
+    if (const auto it = statements.find(sql); it != statements.end())
+        return it->second.get();
+    sqlite3_stmt *raw = nullptr;
+    const int rc = sqlite3_prepare_v2(handle.get(), sql.data(), int(sql.size()), &raw, nullptr);
+    std::unique_ptr<sqlite3_stmt, Finalizer> st(raw);
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError()));
+    // Statements are the program's own, never made from the user's text: the
+    // cache stays small.
+    return statements.emplace(std::string(sql), std::move(st)).first->second.get();
+}
+
+Statement::Statement(Database &database, std::string_view sql) : db(database), st(database.prepared(sql)) {}
+
+Statement::~Statement()
+{
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+}
+
+void Statement::bind(std::string_view name, const QString &value)
+{
+    const QByteArray v = value.toUtf8();
+    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i)
+        if (const char *p = sqlite3_bind_parameter_name(st, i); p && sameName(p + 1, name)) // p starts with ':'
+            sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+void Statement::bind(std::string_view name, qint64 value)
+{
+    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i)
+        if (const char *p = sqlite3_bind_parameter_name(st, i); p && sameName(p + 1, name))
+            sqlite3_bind_int64(st, i, value);
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(db.lastError()));
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(st); }
+
+int Statement::column(std::string_view name) const
+{
+    for (int c = 0, n = sqlite3_column_count(st); c < n; ++c)
+        if (sameName(sqlite3_column_name(st, c), name))
+            return c;
+    return -1;
+}
+
+QString Statement::columnName(int column) const { return QString::fromUtf8(sqlite3_column_name(st, column)); }
+
+std::string_view Statement::utf8(int column) const
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
+    return t ? std::string_view(t, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
+}
+
+QString Statement::text(int column) const
+{
+    const std::string_view s = utf8(column);
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+qint64 Statement::integer(int column) const
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(st, column);
+    default: {
+        bool ok = false;
+        const QString t = text(column);
+        const qint64 n = t.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("列 %1 の値 %2 は整数ではありません．").arg(columnName(column), t));
+        return n;
+    }
+    }
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return qint64(sqlite3_column_int64(st, column));
+    default:
+        return text(column);
+    }
 }
 
 void Query::setSql(const QString &sql)
@@ -120,18 +212,18 @@ void Query::setSql(const QString &sql)
 
 void Query::bindText(const QString &name, const QString &value)
 {
-    const QString key = name.toLower();
+    const QByteArray key = name.toUtf8().toLower();
     for (auto &p : params)
         if (p.first == key) {
-            p.second = value.isNull() ? QString(QLatin1String("")) : value;
+            p.second = value;
             return;
         }
-    params.emplace_back(key, value.isNull() ? QString(QLatin1String("")) : value);
+    params.emplace_back(key, value);
 }
 
 void Query::bindInt(const QString &name, qint64 value)
 {
-    const QString key = name.toLower();
+    const QByteArray key = name.toUtf8().toLower();
     for (auto &p : params)
         if (p.first == key) {
             p.second = value;
@@ -151,67 +243,32 @@ void Query::close()
 void Query::open()
 {
     close();
-    if (!db || !db->handle())
-        throw DbError(QStringLiteral("データベースが開かれていません．"));
-    sqlite3 *h = db->handle();
-    sqlite3_stmt *st = db->statement(statement.toUtf8());
-    // Every row is read now; the statement is ready for its next use at once.
-    struct Reset {
-        sqlite3_stmt *st;
-        ~Reset()
-        {
-            sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
-        }
-    } guard{st};
-
-    const int np = sqlite3_bind_parameter_count(st);
-    for (int i = 1; i <= np; ++i) {
-        const char *raw = sqlite3_bind_parameter_name(st, i);
-        if (!raw)
-            continue;
-        const QString name = QString::fromUtf8(raw + 1).toLower(); // drop ':'
-        for (const auto &p : params) {
-            if (p.first != name)
-                continue;
-            if (p.second.typeId() == QMetaType::QString) {
-                const QByteArray v = p.second.toString().toUtf8();
-                sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-            } else {
-                sqlite3_bind_int64(st, i, p.second.toLongLong());
-            }
-        }
+    if (!db)
+        throw notOpen();
+    const QByteArray sql = statement.toUtf8();
+    Statement st(*db, std::string_view(sql.constData(), size_t(sql.size())));
+    for (const auto &[name, value] : params) {
+        const std::string_view n(name.constData(), size_t(name.size()));
+        if (value.typeId() == QMetaType::QString)
+            st.bind(n, value.toString());
+        else
+            st.bind(n, value.toLongLong());
     }
-
-    const int nc = sqlite3_column_count(st);
-    columns.reserve(nc);
+    const int nc = st.columnCount();
+    columns.reserve(size_t(nc));
     for (int c = 0; c < nc; ++c)
-        columns.push_back(QString::fromUtf8(sqlite3_column_name(st, c)).toLower());
-
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        std::vector<QVariant> r;
-        r.reserve(nc);
-        for (int c = 0; c < nc; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_NULL:
-                r.emplace_back();
-                break;
-            case SQLITE_INTEGER:
-                r.emplace_back(qint64(sqlite3_column_int64(st, c)));
-                break;
-            default: {
-                const auto *txt = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-                r.emplace_back(QString::fromUtf8(txt, sqlite3_column_bytes(st, c)));
-            }
-            }
+        columns.push_back(st.columnName(c).toLower());
+    try {
+        while (st.next()) {
+            std::vector<QVariant> r;
+            r.reserve(size_t(nc));
+            for (int c = 0; c < nc; ++c)
+                r.push_back(st.value(c));
+            rows.push_back(std::move(r));
         }
-        rows.push_back(std::move(r));
-    }
-    if (rc != SQLITE_DONE) {
-        const QString e = lastError(h);
+    } catch (const DbError &) {
         close();
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(e));
+        throw;
     }
     row = 0;
     opened = true;
@@ -233,7 +290,7 @@ const QVariant &Query::value(const QString &column) const
         throw DbError(QStringLiteral("列 %1 がデータベースにありません．").arg(column));
     if (row >= rows.size())
         throw DbError(QStringLiteral("現在のレコードがありません．"));
-    return rows[row][c];
+    return rows[row][size_t(c)];
 }
 
 QString Query::text(const QString &column) const

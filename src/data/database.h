@@ -1,12 +1,12 @@
 #pragma once
-// A read-only SQLite connection and the query object the windows use:
-// statement, parameters bound by name (case-insensitive), rows read by
-// column name (case-insensitive), record count over the whole result.
+// A read-only SQLite connection, one run of a statement as a scope, and the
+// query object that reads a whole result by column name.
 #include <QString>
 #include <QVariant>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -24,7 +24,7 @@ private:
 
 class Database {
 public:
-    Database() = default;
+    Database();
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -33,10 +33,7 @@ public:
     // missing, not a database, or lacks one of the tables the program reads.
     void open(const QString &path);
     void close();
-    bool isOpen() const { return db != nullptr; }
-    sqlite3 *handle() const { return db; }
-    // A prepared statement for the text, kept for reuse until close.
-    sqlite3_stmt *statement(const QByteArray &sql);
+    bool isOpen() const { return handle != nullptr; }
     QString path() const { return filePath; }
     // The file's format version (dbformat.h); 0 for files made before versions.
     int formatVersion() const { return version; }
@@ -46,19 +43,72 @@ public:
     bool hasAddressTables() const;
 
 private:
-    sqlite3 *db = nullptr;
+    friend class Statement;
+    struct Closer {
+        void operator()(sqlite3 *db) const;
+    };
+    struct Finalizer {
+        void operator()(sqlite3_stmt *st) const;
+    };
+    // Looks a key up by string_view without building a std::string.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // The prepared statement for the text, kept until close.
+    sqlite3_stmt *prepared(std::string_view sql);
+    QString lastError() const;
+
+    // Declared first: destroyed after the statements that belong to it.
+    std::unique_ptr<sqlite3, Closer> handle;
+    std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>, TextHash, std::equal_to<>> statements;
     QString filePath;
     int version = 0;
-    std::unordered_map<std::string, sqlite3_stmt *> prepared;
 };
 
+// One run of a prepared statement: bind parameters, step through the rows,
+// read columns. Leaving the scope resets the statement and clears its
+// parameters, so the next run starts clean even after an error.
+class Statement {
+public:
+    // Throws DbError when the database is not open or the text is not SQL.
+    Statement(Database &db, std::string_view sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Binds every parameter of that name, ignoring case (":Val1" and ":val1"
+    // both take the value); a null text binds as empty text, never as NULL.
+    void bind(std::string_view name, const QString &value);
+    void bind(std::string_view name, qint64 value);
+
+    // Steps to the next row: false after the last. Throws DbError.
+    bool next();
+
+    int columnCount() const;
+    // The column's index, case ignored; -1 when the result has none.
+    int column(std::string_view name) const;
+    QString columnName(int column) const;
+    // Of the current row; a NULL reads as "" or 0.
+    QString text(int column) const;
+    // The bytes of a text column, valid until the next step.
+    std::string_view utf8(int column) const;
+    // Throws DbError when the value is text that is not an integer.
+    qint64 integer(int column) const;
+    QVariant value(int column) const;
+
+private:
+    Database &db;
+    sqlite3_stmt *st;
+};
+
+// The query object: a statement, parameters bound by name (case-insensitive),
+// every row read at open, columns read by name (case-insensitive).
 class Query {
 public:
-    explicit Query(Database *database = nullptr) : db(database) {}
-    void setDatabase(Database *database) { db = database; }
+    explicit Query(Database *database) : db(database) {}
 
     void setSql(const QString &sql); // closes first
-    QString sql() const { return statement; }
     void bindText(const QString &name, const QString &value);
     void bindInt(const QString &name, qint64 value);
 
@@ -70,7 +120,6 @@ public:
     void next() { if (row < rows.size()) ++row; }
     bool eof() const { return row >= rows.size(); }
     int recordCount() const { return int(rows.size()); }
-    int recNo() const { return int(row); }
 
     // Of the current row; a NULL reads as "" or 0. Throws DbError for an
     // unknown column or when there is no current row.
@@ -81,10 +130,10 @@ public:
 private:
     const QVariant &value(const QString &column) const;
 
-    Database *db = nullptr;
+    Database *db;
     QString statement;
-    std::vector<std::pair<QString, QVariant>> params; // lower-case name, value
-    std::vector<QString> columns;                       // lower-case names
+    std::vector<std::pair<QByteArray, QVariant>> params; // name, value
+    std::vector<QString> columns;                        // lower-case names
     std::vector<std::vector<QVariant>> rows;
     size_t row = 0;
     bool opened = false;

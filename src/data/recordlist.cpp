@@ -1,11 +1,16 @@
 #include "recordlist.h"
 
-#include <sqlite3.h>
-
-void RecordList::setSql(const QString &sql)
+namespace {
+std::string_view orderSql(RecordOrder order)
 {
-    close();
-    statement = sql;
+    switch (order) {
+    case RecordOrder::StrokesAndRadical:
+        return "select * from mj order by kakusu, busyuNo ";
+    case RecordOrder::CodePoint:
+        break;
+    }
+    return "select * from mj order by ucsnum, ivs ";
+}
 }
 
 void RecordList::close()
@@ -13,63 +18,45 @@ void RecordList::close()
     data = Snapshot{};
     cur = -1;
     opened = false;
-    if (displayChanged && !suspended)
-        displayChanged();
+    emit rowsReplaced();
 }
 
 void RecordList::fill(Database &database, Snapshot &out)
 {
     // Straight from SQLite: only three columns are needed to show and locate.
-    if (!database.handle())
-        throw DbError(QStringLiteral("データベースが開かれていません．"));
-    sqlite3_stmt *st = database.statement(out.sql.toUtf8());
-    struct Reset {
-        sqlite3_stmt *st;
-        ~Reset() { sqlite3_reset(st); }
-    } reset{st};
-    int cm = -1, cu = -1, cf = -1;
-    for (int c = 0; c < sqlite3_column_count(st); ++c) {
-        const char *n = sqlite3_column_name(st, c);
-        if (sqlite3_stricmp(n, "MJcode") == 0 && cm < 0) cm = c;
-        if (sqlite3_stricmp(n, "ucs") == 0 && cu < 0) cu = c;
-        if (sqlite3_stricmp(n, "font") == 0 && cf < 0) cf = c;
-    }
+    Statement st(database, orderSql(out.order));
+    const int cm = st.column("MJcode"), cu = st.column("ucs"), cf = st.column("font");
     if (cm < 0 || cu < 0 || cf < 0)
         throw DbError(QStringLiteral("レコード一覧に必要な列 (MJcode, ucs, font) がありません．"));
-    auto col = [&out, st](int c) {
-        const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-        const int n = sqlite3_column_bytes(st, c);
-        Snapshot::Span sp{uint32_t(out.arena.size()), uint32_t(n)};
-        if (t)
-            out.arena.append(t, size_t(n));
+    auto col = [&out, &st](int c) {
+        const std::string_view t = st.utf8(c);
+        const Snapshot::Span sp{uint32_t(out.arena.size()), uint32_t(t.size())};
+        out.arena.append(t);
         return sp;
     };
     out.arena.reserve(size_t(1) << 20);
     out.rows.reserve(65536);
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+    while (st.next())
         out.rows.push_back(Snapshot::Packed{col(cm), col(cu), col(cf)});
-    if (rc != SQLITE_DONE)
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(QString::fromUtf8(sqlite3_errmsg(database.handle()))));
     // The views point into the buffer: index only once it has stopped growing.
     out.byMJcode.build(out, &Snapshot::Packed::mjcode);
     out.byUcs.build(out, &Snapshot::Packed::ucs);
 }
 
-RecordList::Snapshot RecordList::Load(const QString &databasePath, const QString &sql)
+RecordList::Snapshot RecordList::load(const QString &databasePath, RecordOrder order)
 {
     Database own;
     own.open(databasePath);
     Snapshot s;
-    s.sql = sql;
+    s.order = order;
     fill(own, s);
     return s;
 }
 
-void RecordList::open()
+void RecordList::open(RecordOrder order)
 {
     Snapshot s;
-    s.sql = statement;
+    s.order = order;
     try {
         if (!db)
             throw DbError(QStringLiteral("データベースが開かれていません．"));
@@ -86,15 +73,11 @@ void RecordList::open(Snapshot &&loaded)
     // One reset of the record grid, with the new rows in place.
     data = std::move(loaded);
     cur = -1;
-    statement = data.sql;
     opened = true;
-    if (displayChanged && !suspended)
-        displayChanged();
+    emit rowsReplaced();
     if (!data.rows.empty()) {
         cur = 0;
-        if (currentRowChanged && !suspended)
-            currentRowChanged(cur);
-        notify();
+        emit moved(cur);
     }
 }
 
@@ -104,18 +87,21 @@ RecordList::Row RecordList::row(int i) const
     return {data.text(p.mjcode), data.text(p.ucs), data.text(p.font)};
 }
 
-QString RecordList::value(const QString &column) const
+QString RecordList::value(Column column) const
 {
     if (cur < 0 || cur >= count())
         return {};
     const auto &r = data.rows[size_t(cur)];
-    if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        return data.text(r.mjcode);
-    if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        return data.text(r.ucs);
-    if (column.compare(QLatin1String("font"), Qt::CaseInsensitive) == 0)
-        return data.text(r.font);
-    throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
+    return data.text(column == Column::MJcode ? r.mjcode : r.ucs);
+}
+
+int RecordList::find(Column column, const QString &text) const
+{
+    const QByteArray key = text.toUtf8();
+    const std::string_view k(key.constData(), size_t(key.size()));
+    if (column == Column::MJcode)
+        return data.byMJcode.find(data, &Snapshot::Packed::mjcode, k);
+    return data.byUcs.find(data, &Snapshot::Packed::ucs, k);
 }
 
 void RecordList::setCurrent(int index)
@@ -123,43 +109,17 @@ void RecordList::setCurrent(int index)
     if (index < 0 || index >= count() || index == cur)
         return;
     cur = index;
-    notify();
+    emit moved(cur);
 }
 
-bool RecordList::Locate(const QString &column, const QString &text)
+bool RecordList::locate(Column column, const QString &text)
 {
-    const QByteArray key = text.toUtf8();
-    const std::string_view k(key.constData(), size_t(key.size()));
-    int found;
-    if (column.compare(QLatin1String("MJcode"), Qt::CaseInsensitive) == 0)
-        found = data.byMJcode.find(data, &Snapshot::Packed::mjcode, k);
-    else if (column.compare(QLatin1String("ucs"), Qt::CaseInsensitive) == 0)
-        found = data.byUcs.find(data, &Snapshot::Packed::ucs, k);
-    else
-        throw DbError(QStringLiteral("列 %1 はレコード一覧にありません．").arg(column));
+    const int found = find(column, text);
     if (found < 0)
         return false;
     cur = found;
-    if (currentRowChanged && !suspended)
-        currentRowChanged(cur);
-    notify();
+    emit moved(cur);
     return true;
-}
-
-void RecordList::resumeDisplay()
-{
-    if (suspended > 0 && --suspended == 0) {
-        if (displayChanged)
-            displayChanged();
-        if (currentRowChanged && cur >= 0)
-            currentRowChanged(cur);
-    }
-}
-
-void RecordList::notify()
-{
-    if (afterScroll)
-        afterScroll();
 }
 
 namespace {

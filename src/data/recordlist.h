@@ -1,28 +1,33 @@
 #pragma once
 // The record list: every row of the character table in the current order,
-// a current row, exact Locate and a synchronous record-change notification.
+// a current row, exact locate and a synchronous notification of each move.
 #include "database.h"
 
+#include <QObject>
 #include <QString>
-#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class RecordList {
+enum class RecordOrder { CodePoint, StrokesAndRadical };
+
+class RecordList : public QObject {
+    Q_OBJECT
 public:
+    enum class Column { MJcode, Ucs };
+
     struct Row {
         QString mjcode;
         QString ucs;
         QString font;
     };
 
-    // The rows of one statement, ready to be shown and located in. ~59,000
+    // The rows of one order, ready to be shown and located in. ~59,000
     // rows: their texts live in one UTF-8 buffer, not in 180,000 strings.
     class Snapshot {
     public:
-        QString sql;
-        bool empty() const { return rows.empty(); }
+        RecordOrder order = RecordOrder::CodePoint;
 
     private:
         friend class RecordList;
@@ -45,54 +50,49 @@ public:
         std::vector<Packed> rows;
         FirstRowIndex byMJcode, byUcs;
     };
-    // Reads the rows of a statement on a connection of its own: safe on a
+    // Reads the rows of an order on a connection of its own: safe on a
     // thread of its own while the windows are built. Throws DbError.
-    static Snapshot Load(const QString &databasePath, const QString &sql);
+    static Snapshot load(const QString &databasePath, RecordOrder order);
 
-    explicit RecordList(Database *database = nullptr) : db(database) {}
-    void setDatabase(Database *database) { db = database; }
+    explicit RecordList(Database *database, QObject *parent = nullptr) : QObject(parent), db(database) {}
 
-    void setSql(const QString &sql);
-    QString sql() const { return statement; }
-    // Loads every row; when there are rows the first becomes current and the
-    // notification runs once. Throws DbError; the list is then closed.
-    void open();
-    // The same with rows loaded beforehand for this list's statement.
+    // Loads every row in that order; when there are rows the first becomes
+    // current and moved() is emitted once. Throws DbError; the list is then
+    // closed.
+    void open(RecordOrder order);
+    // The same with rows loaded beforehand.
     void open(Snapshot &&loaded);
     void close();
     bool isOpen() const { return opened; }
+    RecordOrder order() const { return data.order; }
 
     int count() const { return int(data.rows.size()); }
     int current() const { return cur; }
     Row row(int i) const;
     QString font(int i) const { return data.text(data.rows[size_t(i)].font); }
-    // Value of the current row by column name (MJcode, ucs or font).
-    QString value(const QString &column) const;
+    // Of the current row; empty when there is none.
+    QString value(Column column) const;
 
-    // A move by the user: notifies only when the row changes.
+    // The first row in the current order whose column equals text exactly;
+    // -1 when there is none.
+    int find(Column column, const QString &text) const;
+    // A move by the user: emits moved() only when the row changes.
     void setCurrent(int index);
-    // First row in the current order whose column (MJcode or ucs) equals text
-    // exactly. On success the row becomes current and the notification runs,
-    // also when it was current already; on failure nothing happens.
-    bool Locate(const QString &column, const QString &text);
+    // Makes find()'s row current and emits moved(), also when it was current
+    // already; false, and nothing happens, when there is no such row.
+    bool locate(Column column, const QString &text);
 
-    // The record grid does not follow while suspended; notifications still run.
-    void suspendDisplay() { ++suspended; }
-    void resumeDisplay();
-    bool displaySuspended() const { return suspended > 0; }
-
-    std::function<void()> afterScroll;          // the refill
-    std::function<void()> displayChanged;       // reset of the record grid
-    std::function<void(int)> currentRowChanged; // the grid follows the row
+signals:
+    // The rows were replaced (or the list closed): views start over.
+    void rowsReplaced();
+    // A row became current, or was located again.
+    void moved(int row);
 
 private:
     static void fill(Database &db, Snapshot &out);
-    void notify();
 
-    Database *db = nullptr;
-    QString statement;
+    Database *db;
     Snapshot data;
     int cur = -1;
-    int suspended = 0;
     bool opened = false;
 };

@@ -10,16 +10,21 @@ GridShape FillGlyphGrid(int entries, int columns)
 
 int GlyphIndex(int column, int row, int columns) { return row * columns + column; }
 
-std::pair<QString, QString> DetailTexts(const TFontInfo &entry)
+std::pair<QString, QString> DetailTexts(const GlyphEntry &entry)
 {
-    return {QLatin1Char(' ') + entry.CodeLIst, QLatin1String("  ") + entry.Yomi};
+    return {QLatin1Char(' ') + entry.codeLine, QLatin1String("  ") + entry.readingLine};
 }
 
-std::optional<QString> GlyphLabel(const TFontInfo &entry)
+std::optional<QString> GlyphLabel(const GlyphEntry &entry)
 {
-    if (entry.Sesaku.isEmpty())
+    if (entry.category.isEmpty())
         return std::nullopt;
-    if (entry.Sesaku == QStringLiteral("常用漢字") && !entry.NewGlyph.isEmpty())
+    if (entry.category == QStringLiteral("常用漢字") && !entry.newForm.isEmpty())
         return QStringLiteral("新字体");
-    return entry.Sesaku;
+    return entry.category;
+}
+
+QString ResultCountTitle(const QString &baseTitle, int count)
+{
+    return baseTitle + QStringLiteral("　検索数 : ") + QString::number(count) + QStringLiteral(" 件");
 }

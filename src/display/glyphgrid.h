@@ -1,6 +1,6 @@
 #pragma once
 // Layout and texts of the glyph grid, without widgets.
-#include "fontinfo.h"
+#include "glyphentry.h"
 
 #include <QString>
 #include <optional>
@@ -21,7 +21,9 @@ struct GridShape {
 // (n - 1) div c + 1 rows, truncating toward zero: 0 entries still give one row.
 GridShape FillGlyphGrid(int entries, int columns);
 int GlyphIndex(int column, int row, int columns);
-// Code line (" " + CodeLIst) and reading line ("  " + Yomi).
-std::pair<QString, QString> DetailTexts(const TFontInfo &entry);
+// Code line (" " + code line) and reading line ("  " + reading line).
+std::pair<QString, QString> DetailTexts(const GlyphEntry &entry);
 // The label drawn under a glyph, or none.
-std::optional<QString> GlyphLabel(const TFontInfo &entry);
+std::optional<QString> GlyphLabel(const GlyphEntry &entry);
+// The window title with the number of glyphs listed.
+QString ResultCountTitle(const QString &baseTitle, int count);

@@ -8,31 +8,25 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-const char *GlyphGridView::kMimeSource = "application/x-glyvant-grid";
-const char *GlyphGridView::kMimeTarget = "application/x-glyvant-drop-target";
-
 class GlyphCellDelegate : public QStyledItemDelegate {
 public:
     explicit GlyphCellDelegate(GlyphGridView *grid) : QStyledItemDelegate(grid), g(grid) {}
     void paint(QPainter *p, const QStyleOptionViewItem &opt, const QModelIndex &idx) const override
     {
-        const int c = idx.column(), r = idx.row();
-        const QString text = g->cellText(c, r);
-        const bool current = c == g->currentColumn() && r == g->currentRow() && !text.isEmpty();
-        bool hi = g->highlighted ? g->highlighted(c, r) : current;
+        const QString text = idx.data(GlyphModel::GlyphRole).toString();
+        const bool current = idx == g->currentIndex() && idx.data(GlyphModel::SelectableRole).toBool();
+        const bool hi = idx.data(GlyphModel::HighlightRole).toBool() || current;
         const QPalette &pal = g->palette();
         p->fillRect(opt.rect, hi ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
         const QColor fg = hi ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Text);
         if (g->painter && !text.isEmpty())
             g->painter->draw(*p, opt.rect, text, fg);
-        if (g->label) {
-            if (const auto l = g->label(c, r)) {
-                p->save();
-                p->setFont(g->labelFont);
-                p->setPen(QColor(0, 0, 255));
-                p->drawText(opt.rect, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, *l);
-                p->restore();
-            }
+        if (const QVariant label = idx.data(GlyphModel::LabelRole); label.isValid()) {
+            p->save();
+            p->setFont(g->labelFont);
+            p->setPen(QColor(0, 0, 255));
+            p->drawText(opt.rect, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, label.toString());
+            p->restore();
         }
     }
 
@@ -40,7 +34,7 @@ private:
     GlyphGridView *g;
 };
 
-GlyphGridView::GlyphGridView(const QString &dragSourceName, QWidget *parent) : QTableWidget(parent), source(dragSourceName)
+GlyphGridView::GlyphGridView(DropSite ownSite, QWidget *parent) : QTableView(parent), site(ownSite)
 {
     setItemDelegate(new GlyphCellDelegate(this));
     horizontalHeader()->hide();
@@ -67,6 +61,16 @@ GlyphGridView::GlyphGridView(const QString &dragSourceName, QWidget *parent) : Q
 
 GlyphGridView::~GlyphGridView() = default;
 
+void GlyphGridView::setGlyphModel(GlyphModel *model)
+{
+    glyphs = model;
+    setModel(model);
+    // A new list starts at its first cell, as a grid whose cells were refilled.
+    connect(model, &QAbstractItemModel::modelReset, this,
+            [this] { setCurrentCellUnchecked(0, 0); });
+    setCurrentCellUnchecked(0, 0);
+}
+
 void GlyphGridView::setGlyphFont(const QFont &font)
 {
     setFont(font);
@@ -75,75 +79,50 @@ void GlyphGridView::setGlyphFont(const QFont &font)
 
 void GlyphGridView::setCellSize(int size)
 {
-    cell = size;
     horizontalHeader()->setDefaultSectionSize(size);
     verticalHeader()->setDefaultSectionSize(size);
 }
 
-void GlyphGridView::shape(int rows, int columns)
+QModelIndex GlyphGridView::currentCell() const
 {
-    const QSignalBlocker block(this);
-    // Rows and columns take the default section size: every cell a square.
-    clearContents();
-    if (columnCount() != columns)
-        setColumnCount(columns);
-    setRowCount(rows);
+    const QModelIndex cur = currentIndex();
+    return cur.isValid() ? cur : model()->index(0, 0);
 }
 
-QString GlyphGridView::cellText(int column, int row) const
+std::optional<int> GlyphGridView::currentEntry() const { return glyphs->entryAt(currentCell()); }
+
+bool GlyphGridView::pick(const QModelIndex &cell)
 {
-    const QTableWidgetItem *it = item(row, column);
-    return it ? it->text() : QString();
+    glyphs->setAllSelected(false);
+    emit cellPicked(cell);
+    return glyphs->entryAt(cell).has_value();
 }
 
-void GlyphGridView::setCellText(int column, int row, const QString &text)
+bool GlyphGridView::tryMove(const QModelIndex &cell)
 {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
-        return;
-    QTableWidgetItem *it = item(row, column);
-    if (!it) {
-        it = new QTableWidgetItem;
-        it->setFlags(Qt::ItemIsEnabled);
-        setItem(row, column, it);
-    }
-    it->setText(text);
-}
-
-bool GlyphGridView::tryMove(int column, int row)
-{
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+    if (!cell.isValid() || !pick(cell))
         return false;
-    if (selectCell && !selectCell(column, row))
-        return false;
-    const bool changed = column != currentColumn() || row != currentRow();
-    setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
-    viewport()->update();
-    if (changed && clicked)
-        clicked();
+    const bool changed = cell != currentIndex();
+    setCurrentCellUnchecked(cell.column(), cell.row());
+    if (changed)
+        emit cellClicked();
     return true;
 }
 
-void GlyphGridView::setRowPos(int row)
-{
-    if (row != rowPos() || currentRow() < 0)
-        tryMove(col(), row);
-}
+void GlyphGridView::moveTo(int entry) { tryMove(glyphs->cellOf(entry)); }
 
-void GlyphGridView::setColPos(int column)
+void GlyphGridView::setCurrentCellUnchecked(int column, int row)
 {
-    if (column != col() || currentColumn() < 0)
-        tryMove(column, rowPos());
-}
-
-void GlyphGridView::forceCurrent(int column, int row)
-{
-    setCurrentCell(row, column, QItemSelectionModel::NoUpdate);
+    selectionModel()->setCurrentIndex(model()->index(row, column), QItemSelectionModel::NoUpdate);
     viewport()->update();
 }
 
-void GlyphGridView::repaintNow()
+void GlyphGridView::selectAllGlyphs()
 {
-    viewport()->repaint();
+    moveTo(0);
+    glyphs->setAllSelected(true);
+    setCurrentCellUnchecked(model()->columnCount() - 1, model()->rowCount() - 1);
+    emit allSelected();
 }
 
 void GlyphGridView::mousePressEvent(QMouseEvent *e)
@@ -152,18 +131,17 @@ void GlyphGridView::mousePressEvent(QMouseEvent *e)
     dragArmed = false;
     if (e->button() != Qt::LeftButton)
         return;
-    // The press moves the current cell unless the owner refuses the cell;
-    // either way the owner hears of the click.
+    // The press moves the current cell unless the cell holds no glyph; either
+    // way the click is reported.
     const QModelIndex idx = indexAt(e->position().toPoint());
     if (idx.isValid()) {
-        if (!selectCell || selectCell(idx.column(), idx.row()))
-            setCurrentCell(idx.row(), idx.column(), QItemSelectionModel::NoUpdate);
+        if (pick(idx))
+            setCurrentCellUnchecked(idx.column(), idx.row());
         viewport()->update();
-        if (clicked)
-            clicked();
+        emit cellClicked();
     }
     // A drag carries the current glyph, once the pointer has moved far enough.
-    if (!cellText(col(), rowPos()).isEmpty()) {
+    if (currentEntry()) {
         dragArmed = true;
         pressPos = e->position().toPoint();
     }
@@ -184,74 +162,63 @@ void GlyphGridView::mouseDoubleClickEvent(QMouseEvent *e)
 {
     // The second press of a double-click starts no drag.
     dragArmed = false;
-    if (e->button() == Qt::LeftButton && doubleClicked)
-        doubleClicked();
+    if (e->button() == Qt::LeftButton)
+        emit glyphDoubleClicked();
 }
 
 void GlyphGridView::startDrag()
 {
-    const QString text = cellText(col(), rowPos());
-    if (text.isEmpty())
+    const auto k = currentEntry();
+    if (!k)
         return;
     auto *drag = new QDrag(this);
-    auto *mime = new QMimeData;
-    mime->setText(text);
-    mime->setData(QString::fromLatin1(kMimeSource), source.toUtf8());
+    QMimeData *mime = GlyphDrag::data(glyphs->entries()[size_t(*k)].glyph, site);
     drag->setMimeData(mime);
     const Qt::DropAction a = drag->exec(Qt::CopyAction);
-    QString target;
-    if (a != Qt::IgnoreAction)
-        target = QString::fromUtf8(mime->data(QString::fromLatin1(kMimeTarget)));
-    if (dragEnded)
-        dragEnded(target);
+    emit dragEnded(a != Qt::IgnoreAction ? GlyphDrag::target(mime) : DropSite::None);
 }
 
 void GlyphGridView::keyPressEvent(QKeyEvent *e)
 {
-    if (keyDown)
-        keyDown(e);
-    QTableWidget::keyPressEvent(e);
+    switch (e->key()) {
+    case Qt::Key_Escape:
+        emit dismissed();
+        break;
+    case Qt::Key_C:
+        if (glyphs->allSelected() || (currentEntry() && (e->modifiers() & Qt::ControlModifier)))
+            emit copyRequested();
+        break;
+    case Qt::Key_A:
+        if (glyphs->count() > 1)
+            selectAllGlyphs();
+        break;
+    default:
+        break;
+    }
+    QTableView::keyPressEvent(e);
 }
 
 QModelIndex GlyphGridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
 {
-    const QModelIndex target = QTableWidget::moveCursor(action, modifiers);
+    const QModelIndex target = QTableView::moveCursor(action, modifiers);
     const QModelIndex cur = currentIndex();
     if (!target.isValid() || target == cur)
         return cur;
-    if (selectCell && !selectCell(target.column(), target.row())) {
+    if (!pick(target)) {
         viewport()->update();
         return cur;
     }
-    if (clicked)
-        QMetaObject::invokeMethod(this, [this] { if (clicked) clicked(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &GlyphGridView::cellClicked, Qt::QueuedConnection);
     return target;
 }
 
-QString GlyphGridView::dragSource(const QMimeData *mime)
-{
-    return QString::fromUtf8(mime->data(QString::fromLatin1(kMimeSource)));
-}
+void GlyphGridView::dragEnterEvent(QDragEnterEvent *e) { GlyphDrag::accept(e, dropSources); }
 
-bool GlyphGridView::acceptFrom(QDropEvent *e, const std::function<bool(const QString &)> &accept)
-{
-    const QString from = dragSource(e->mimeData());
-    if (from.isEmpty() || !accept || !accept(from)) {
-        e->ignore();
-        return false;
-    }
-    e->acceptProposedAction();
-    return true;
-}
-
-void GlyphGridView::dragEnterEvent(QDragEnterEvent *e) { acceptFrom(e, acceptDrop); }
-
-void GlyphGridView::dragMoveEvent(QDragMoveEvent *e) { acceptFrom(e, acceptDrop); }
+void GlyphGridView::dragMoveEvent(QDragMoveEvent *e) { GlyphDrag::accept(e, dropSources); }
 
 void GlyphGridView::dropEvent(QDropEvent *e)
 {
-    // Tell the source where its drag ended.
-    const_cast<QMimeData *>(e->mimeData())->setData(QString::fromLatin1(kMimeTarget), source.toUtf8());
-    if (acceptFrom(e, acceptDrop) && dropped)
-        dropped(dragSource(e->mimeData()), e->mimeData()->text());
+    GlyphDrag::markTarget(e->mimeData(), site);
+    if (GlyphDrag::accept(e, dropSources))
+        emit glyphDropped(e->mimeData()->text());
 }

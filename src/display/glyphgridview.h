@@ -1,60 +1,58 @@
 #pragma once
-// A grid of square glyph cells (the glyph grid and the variant grid). The
-// owner decides which cells may be selected, what each cell looks like in
-// the select-all state and what the keys do; the grid only asks.
+// A grid of square glyph cells over a GlyphModel: the glyph grid and the
+// variant grid. The behaviour both share lives here: cells without a glyph
+// refuse to become current, A selects every glyph, C copies, Esc dismisses,
+// glyphs are dragged and dropped. The grid reports through signals.
+#include "glyphdrag.h"
+#include "glyphmodel.h"
 #include "glyphpainter.h"
 
-#include <QDropEvent>
-#include <QTableWidget>
-#include <functional>
+#include <QTableView>
 #include <memory>
 #include <optional>
 
-class GlyphGridView : public QTableWidget {
+class GlyphGridView : public QTableView {
     Q_OBJECT
 public:
-    GlyphGridView(const QString &dragSourceName, QWidget *parent = nullptr);
+    explicit GlyphGridView(DropSite site, QWidget *parent = nullptr);
     ~GlyphGridView() override;
 
+    void setGlyphModel(GlyphModel *model);
+    GlyphModel *glyphModel() const { return glyphs; }
     void setGlyphFont(const QFont &font);
     void setCellSize(int size);
-    int cellSize() const { return cell; }
+    // The sites whose glyphs may be dropped here.
+    void setDropSources(const QList<DropSite> &sites) { dropSources = sites; }
 
-    // Shape and texts: every cell emptied, every row cellSize() high.
-    void shape(int rows, int columns);
-    QString cellText(int column, int row) const;
-    void setCellText(int column, int row, const QString &text);
-    int col() const { return currentColumn() < 0 ? 0 : currentColumn(); }
-    int rowPos() const { return currentRow() < 0 ? 0 : currentRow(); }
-    // Moves made by code, one coordinate at a time like a user move: the
-    // selection check runs first and may refuse; an unchanged value does nothing.
-    void setRowPos(int row);
-    void setColPos(int column);
+    // The current cell; the first when there is none.
+    QModelIndex currentCell() const;
+    // The entry of the current cell, when the cell holds a glyph.
+    std::optional<int> currentEntry() const;
+    // Moves to an entry's cell as a user would: cellPicked() first, then the
+    // move unless the cell holds no glyph, then cellClicked() if it moved.
+    void moveTo(int entry);
     // Moves without asking (the select-all corner).
-    void forceCurrent(int column, int row);
-    // Paints the whole grid now.
-    void repaintNow();
+    void setCurrentCellUnchecked(int column, int row);
+    // The select-all state: every glyph highlighted, the last cell current.
+    void selectAllGlyphs();
 
-    // Answers whether the cell may become current; runs before every move.
-    std::function<bool(int column, int row)> selectCell;
-    // Whether a non-current cell is drawn highlighted (the select-all look);
-    // and whether the current cell is.
-    std::function<bool(int column, int row)> highlighted;
-    std::function<std::optional<QString>(int column, int row)> label;
-    std::function<void(QKeyEvent *)> keyDown;          // before navigation
-    std::function<void()> clicked;                     // after a click or a move of the current cell
-    std::function<void()> doubleClicked;
-    std::function<bool(const QString &source)> acceptDrop;
-    std::function<void(const QString &source, const QString &text)> dropped;
-    std::function<void(const QString &target)> dragEnded; // where our drag ended ("" when nowhere)
-    QString sourceName() const { return source; }
-
-    static const char *kMimeSource;
-    static const char *kMimeTarget;
-    // Which of our grids a drag comes from ("" for anything else).
-    static QString dragSource(const QMimeData *mime);
-    // Accepts a drag event when accept() says yes for its source.
-    static bool acceptFrom(QDropEvent *e, const std::function<bool(const QString &)> &accept);
+signals:
+    // A cell was picked by a click, a key or moveTo(); it became current
+    // only if it holds a glyph. Any pick ends the select-all state.
+    void cellPicked(const QModelIndex &cell);
+    // After a click on a cell, or after the current cell moved.
+    void cellClicked();
+    void glyphDoubleClicked();
+    // C in the select-all state, or Ctrl+C on a glyph.
+    void copyRequested();
+    // Esc.
+    void dismissed();
+    // A with more than one glyph listed.
+    void allSelected();
+    // A glyph from one of the drop sources was dropped here.
+    void glyphDropped(const QString &glyph);
+    // A drag of ours ended: where (None when outside the program or refused).
+    void dragEnded(DropSite target);
 
 protected:
     void mousePressEvent(QMouseEvent *e) override;
@@ -69,10 +67,14 @@ protected:
 
 private:
     friend class GlyphCellDelegate;
-    bool tryMove(int column, int row);
+    // Reports the pick; true when the cell holds a glyph.
+    bool pick(const QModelIndex &cell);
+    bool tryMove(const QModelIndex &cell);
     void startDrag();
-    QString source;
-    int cell = 82;
+
+    DropSite site;
+    QList<DropSite> dropSources;
+    GlyphModel *glyphs = nullptr;
     std::unique_ptr<GlyphPainter> painter;
     QFont labelFont;
     QPoint pressPos;

@@ -30,7 +30,6 @@ public:
     // character is missing.
     QList<quint32> glyphIndexes(const QString &text) const;
     bool valid() const { return hbFont != nullptr; }
-    const QFont &font() const { return qfont; }
 
 private:
     struct Shaped {

@@ -1,5 +1,7 @@
 #include "singleinstance.h"
 
+#include "platform.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -46,16 +48,24 @@ SingleInstance::Role SingleInstance::start()
 {
     QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
-    if (!lock.tryLock(5000))
-        return tellRunning(path) ? Role::Secondary : Role::Failed;
+    if (!lock.tryLock(5000)) {
+        if (tellRunning(path))
+            return Role::Secondary;
+        qCWarning(lcPlatform) << "single-instance channel: cannot take the lock" << lockPath << "and no instance answers;"
+                              << "running on our own";
+        return Role::Failed;
+    }
     if (tellRunning(path))
         return Role::Secondary;
     // Nobody answered: a socket file left by a crash is stale.
     QLocalServer::removeServer(path);
     server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path))
+    if (!server->listen(path)) {
+        qCWarning(lcPlatform) << "single-instance channel: cannot listen at" << path << ":" << server->errorString()
+                              << "; running on our own";
         return Role::Failed;
+    }
     connect(server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket *c = server->nextPendingConnection()) {
             connect(c, &QLocalSocket::readyRead, this, [this, c] {

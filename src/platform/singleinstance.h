@@ -4,7 +4,6 @@
 // runtime folder; a lock file makes connect-or-listen atomic between starts.
 #include <QObject>
 #include <QString>
-#include <memory>
 
 class QLocalServer;
 
@@ -18,7 +17,6 @@ public:
     // Primary: we listen now. Secondary: a running instance was told to come
     // forward. Failed: neither (the program then runs on its own).
     Role start();
-    QString socketPath() const { return path; }
 
 signals:
     void activationRequested();

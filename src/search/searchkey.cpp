@@ -65,35 +65,35 @@ bool ParseWholeNumber(const QString &text, qint64 *value)
     return true;
 }
 
-TSearchKey ParseSearchKey(const QString &normalized)
+SearchKey ParseSearchKey(const QString &normalized)
 {
-    TSearchKey k;
-    k.Key = RemoveFirst(RemoveFirst(normalized, QStringLiteral("U+")), QStringLiteral("MJ"));
-    for (qsizetype i = 0; i < k.Key.size(); ++i) {
-        if (k.Key.at(i) >= u'0' && k.Key.at(i) <= u'9') {
-            k.DigitPos = int(i) + 1;
+    SearchKey k;
+    k.text = RemoveFirst(RemoveFirst(normalized, QStringLiteral("U+")), QStringLiteral("MJ"));
+    for (qsizetype i = 0; i < k.text.size(); ++i) {
+        if (k.text.at(i) >= u'0' && k.text.at(i) <= u'9') {
+            k.digitPos = int(i) + 1;
             break;
         }
     }
-    if (k.DigitPos > 0) {
+    if (k.digitPos > 0) {
         qint64 v = 0;
-        k.Number = ParseWholeNumber(k.Key.mid(k.DigitPos - 1), &v) ? v : 0;
+        k.number = ParseWholeNumber(k.text.mid(k.digitPos - 1), &v) ? v : 0;
     }
     qint64 whole = 0;
-    k.KeyIsNumber = ParseWholeNumber(k.Key, &whole) && whole >= 0;
-    k.CodePoints_ = TextToUCS4(k.Key);
-    k.FirstCode = k.CodePoints_.empty() ? 0 : k.CodePoints_.front();
-    k.DigitOrKana = (k.FirstCode >= 0x30 && k.FirstCode <= 0x39) || (k.FirstCode >= 0x3040 && k.FirstCode <= 0x30FF);
+    k.isWholeNumber = ParseWholeNumber(k.text, &whole) && whole >= 0;
+    k.codePoints = TextToUCS4(k.text);
+    k.firstCode = k.codePoints.empty() ? 0 : k.codePoints.front();
+    k.startsWithDigitOrKana = (k.firstCode >= 0x30 && k.firstCode <= 0x39) || (k.firstCode >= 0x3040 && k.firstCode <= 0x30FF);
     return k;
 }
 
-char32_t SingleCodePoint(const TSearchKey &key)
+char32_t SingleCodePoint(const SearchKey &key)
 {
-    // CodePoints_ carries the final 0.
-    const size_t n = key.CodePoints_.empty() ? 0 : key.CodePoints_.size() - 1;
+    // codePoints carries the final 0.
+    const size_t n = key.codePoints.empty() ? 0 : key.codePoints.size() - 1;
     if (n == 1)
-        return key.FirstCode;
-    if (n == 2 && (key.CodePoints_[1] & 0xE0100) == 0xE0100)
-        return key.FirstCode;
+        return key.firstCode;
+    if (n == 2 && (key.codePoints[1] & 0xE0100) == 0xE0100)
+        return key.firstCode;
     return 0;
 }

@@ -4,23 +4,26 @@
 
 #include <QString>
 
-struct TSearchKey {
-    QString Key;
-    int DigitPos = -1;
-    qint64 Number = -1;
-    CodePoints CodePoints_;
-    char32_t FirstCode = 0;
-    bool DigitOrKana = false;
-    // Key read as a whole number (decimal within 32-bit, or "0X" + hex).
-    bool KeyIsNumber = false;
+// The search text read for every kind of search.
+struct SearchKey {
+    QString text;           // the normalized text without its first "U+" and first "MJ"
+    int digitPos = -1;      // 1-based position of the first digit; -1 when there is none
+    qint64 number = -1;     // the whole number from that digit on; 0 when it is none; -1 without digits
+    CodePoints codePoints;  // of text, with the final 0
+    char32_t firstCode = 0; // the first code point, 0 for an empty text
+    bool startsWithDigitOrKana = false;
+    // text read as a whole number (decimal within 32-bit, or "0X" + hex)
+    bool isWholeNumber = false;
 };
 
+// Blanks removed, full-width ASCII made half-width, a-z upper-cased; empty
+// when nothing but blanks and control characters remains.
 QString NormalizeSearchText(const QString &text);
-TSearchKey ParseSearchKey(const QString &normalized);
+SearchKey ParseSearchKey(const QString &normalized);
 // Whole-number reading used by the search: decimal digits within the 32-bit
 // signed range, or "0X" followed by hexadecimal digits.
 bool ParseWholeNumber(const QString &text, qint64 *value);
-// The code of step 13b: the first code point when the key is one code point,
-// or two of which the second is a variation selector; otherwise 0.
-char32_t SingleCodePoint(const TSearchKey &key);
+// The first code point when the key is one code point, or two of which the
+// second is a variation selector; otherwise 0.
+char32_t SingleCodePoint(const SearchKey &key);
 QString RemoveFirst(QString text, const QString &what);

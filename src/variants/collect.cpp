@@ -44,20 +44,19 @@ QStringList CollectVariants(const QString &base, const VariantLookup &lookup)
 
 QPoint DockVariantWindow(int mainLeft, int mainTop, int mainWidth) { return {mainLeft + mainWidth - 10, mainTop}; }
 
-QString VariantCopyText(const QStringList &cells, int current, bool all, bool references)
+GlyphList VariantEntries(const QStringList &variants)
 {
-    auto ref = [](const QString &cell) {
-        if (cell.isEmpty())
-            return QString();
-        const CodePoints cps = TextToUCS4(cell);
-        return QStringLiteral("&#x") + HexCode(cps.empty() ? 0 : cps.front()) + QLatin1Char(';');
-    };
-    if (all) {
-        QString s;
-        for (const QString &c : cells)
-            s += references ? ref(c) : c;
-        return s;
+    GlyphList out;
+    out.reserve(size_t(variants.size()));
+    for (const QString &v : variants) {
+        const CodePoints cps = TextToUCS4(v);
+        const QString code = HexCode(cps.empty() ? 0 : cps.front());
+        GlyphEntry e;
+        e.glyph = v;
+        e.codeLine = QStringLiteral("U+") + code;
+        e.baseCode = QLatin1Char('$') + code;
+        e.selectorCode = QStringLiteral("$0");
+        out.push_back(std::move(e));
     }
-    const QString c = cells.value(current);
-    return references ? ref(c) : c;
+    return out;
 }

@@ -1,25 +1,30 @@
-// The main window over a fixture database: refill, selection, select-all,
-// re-sorting, copy and the glyph rendering.
+// The main window over a fixture database: record browsing, selection,
+// select-all, reordering, copy, insertion and the glyph rendering.
 #include "formfixture.h"
 #include "glyphpainter.h"
-#include "paster.h"
+#include "recordgrid.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+using Column = RecordList::Column;
 
 namespace {
 const QString kE010F = QString::fromUtf8("邉\U000E010F");
 const QString kE0110 = QString::fromUtf8("邉\U000E0110");
 const QString kE0111 = QString::fromUtf8("邉\U000E0111");
 
-void locate(FormFixture &f, const char *column, const char *value)
+QPoint centre(GlyphGridView *g, int column, int row) { return g->visualRect(g->model()->index(row, column)).center(); }
+bool highlighted(const MainWindow &w, int column, int row)
 {
-    ASSERT_TRUE(f.form->FDQuery1.Locate(QString::fromLatin1(column), QString::fromUtf8(value)));
+    return w.glyphModel().index(row, column).data(GlyphModel::HighlightRole).toBool();
 }
 }
 
@@ -28,10 +33,10 @@ TEST(Browse, StartShowsTheFirstRecordsFamilyAndCount)
     FormFixture f{"schema.sql", "browse.sql"};
     EXPECT_EQ(f.current(), QStringLiteral("MJ000010"));
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 1 件"));
-    EXPECT_EQ(f.form->Edit_Search->text(), QStringLiteral("9089")); // not searched at start-up
-    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ000010   U+4E00   "));
-    EXPECT_EQ(f.form->Edit_Yomikana->text(), QStringLiteral("  1 画　イチ・ひと"));
-    EXPECT_TRUE(f.form->Btn_Copyucs->isEnabled());
+    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("9089")); // not searched at start-up
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ000010   U+4E00   "));
+    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  1 画　イチ・ひと"));
+    EXPECT_TRUE(f.form->copyBaseButton->isEnabled());
     EXPECT_TRUE(f.form->stayOnTop());
 }
 
@@ -39,11 +44,11 @@ TEST(Browse, OldAndNewFormsListedTogetherFromEitherSide)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     for (const char *ucs : {"U+5B66", "U+5B78"}) {
-        locate(f, "ucs", ucs);
+        ASSERT_TRUE(f.locate(Column::Ucs, ucs));
         EXPECT_EQ(f.listedCodes(), (QStringList{"MJ006930", "MJ006950", "MJ006931", "MJ006951"})) << ucs;
         QStringList marks;
         for (const auto &e : f.form->glyphs())
-            marks << e.NewGlyph;
+            marks << e.newForm;
         EXPECT_EQ(marks, (QStringList{"5B66", "", "5B66", ""}));
         EXPECT_EQ(f.titleCount(), 4);
     }
@@ -53,25 +58,25 @@ TEST(Browse, OldAndNewFormsListedTogetherFromEitherSide)
 TEST(Browse, FamilyWithoutPairSelectsTheCurrentGlyphAtItsIndex)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "MJcode", "MJ028002");
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028002"));
     EXPECT_EQ(f.listedCodes(), (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
     for (const auto &e : f.form->glyphs())
-        EXPECT_TRUE(e.NewGlyph.isEmpty());
+        EXPECT_TRUE(e.newForm.isEmpty());
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
-    EXPECT_EQ(f.form->StringGrid1->cellText(0, 0), kE010F);
-    EXPECT_EQ(f.form->StringGrid1->cellText(2, 0), kE0111);
-    EXPECT_EQ(f.form->StringGrid1->rowCount(), 1);
-    EXPECT_EQ(f.form->StringGrid1->rowHeight(0), 82);
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+    EXPECT_EQ(f.cellText(0, 0), kE010F);
+    EXPECT_EQ(f.cellText(2, 0), kE0111);
+    EXPECT_EQ(f.form->glyphGrid->model()->rowCount(), 1);
+    EXPECT_EQ(f.form->glyphGrid->rowHeight(0), 82);
 }
 
 TEST(Browse, SingleGlyphAndShortReading)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "ucs", "U+4E59");
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
     EXPECT_EQ(f.cell(), std::make_pair(0, 0));
-    EXPECT_EQ(f.form->Edit_Yomikana->text(), QStringLiteral("  1 画　"));
+    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  1 画　"));
 }
 
 TEST(Browse, EmptyResultDisplay)
@@ -80,58 +85,73 @@ TEST(Browse, EmptyResultDisplay)
     f.search(QStringLiteral("ない"));
     EXPECT_TRUE(f.form->glyphs().empty());
     EXPECT_EQ(f.titleCount(), 0);
-    EXPECT_EQ(f.form->StringGrid1->rowCount(), 1);
-    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
-    EXPECT_FALSE(f.form->Btn_Copyucs->isEnabled());
-    EXPECT_FALSE(f.form->Btn_Copyucsivs->isEnabled());
-    EXPECT_TRUE(f.form->findYomi().isEmpty());
+    EXPECT_EQ(f.form->glyphGrid->model()->rowCount(), 1);
+    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
+    EXPECT_FALSE(f.form->copyBaseButton->isEnabled());
+    EXPECT_FALSE(f.form->copyGlyphButton->isEnabled());
     EXPECT_EQ(f.current(), QStringLiteral("MJ000010")); // the record list stays
+    // and its next move shows a family again
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
 }
 
 TEST(Browse, CtrlClickOnTheTitleReordersKeepingRecordAndGrid)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "MJcode", "MJ028001");
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     const QString title = f.title();
     const QStringList codes = f.listedCodes();
-    f.held = {false, true, false};
-    f.form->DBGrid1TitleClick(0);
-    EXPECT_EQ(f.form->sortOrder(), 0);
+    RecordList &records = f.form->recordList();
+    f.platform.held = Qt::ControlModifier;
+    f.form->recordTitleClicked(0);
+    EXPECT_EQ(f.form->recordOrder(), RecordOrder::StrokesAndRadical);
     EXPECT_EQ(f.current(), QStringLiteral("MJ028001"));
-    EXPECT_EQ(f.form->FDQuery1.row(0).mjcode, QStringLiteral("MJ000010"));
-    EXPECT_EQ(f.form->FDQuery1.row(2).mjcode, QStringLiteral("MJ057000")); // 5 strokes after the two of 1
+    EXPECT_EQ(records.row(0).mjcode, QStringLiteral("MJ000010"));
+    EXPECT_EQ(records.row(2).mjcode, QStringLiteral("MJ057000")); // 5 strokes after the two of 1
     EXPECT_EQ(f.title(), title);
     EXPECT_EQ(f.listedCodes(), codes);
-    f.form->DBGrid1TitleClick(0);
-    EXPECT_EQ(f.form->sortOrder(), 1);
-    EXPECT_EQ(f.form->FDQuery1.row(2).mjcode, QStringLiteral("MJ006930"));
+    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), records.current());
+    // the header click, as the user makes it
+    f.form->show();
+    QHeaderView *header = f.form->recordGrid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 5, 5));
+    EXPECT_EQ(f.form->recordOrder(), RecordOrder::CodePoint);
+    EXPECT_EQ(records.row(2).mjcode, QStringLiteral("MJ006930"));
     EXPECT_EQ(f.current(), QStringLiteral("MJ028001"));
-    EXPECT_FALSE(f.form->sorting());
-    for (Modifiers m : {Modifiers{}, Modifiers{true, true, false}, Modifiers{false, true, true}}) {
-        f.held = m;
-        f.form->DBGrid1TitleClick(0);
-        EXPECT_EQ(f.form->sortOrder(), 1);
+    for (Qt::KeyboardModifiers m : {Qt::KeyboardModifiers{}, Qt::ShiftModifier | Qt::ControlModifier,
+                                    Qt::ControlModifier | Qt::AltModifier}) {
+        f.platform.held = m;
+        f.form->recordTitleClicked(0);
+        EXPECT_EQ(f.form->recordOrder(), RecordOrder::CodePoint) << KeysText(m);
     }
-    f.held = {false, true, false};
-    f.form->DBGrid1TitleClick(1); // only the first column reacts
-    EXPECT_EQ(f.form->sortOrder(), 1);
+    f.platform.held = Qt::ControlModifier;
+    f.form->recordTitleClicked(1); // only the first column reacts
+    EXPECT_EQ(f.form->recordOrder(), RecordOrder::CodePoint);
+    // a move by the user shows its family: the reordering left nothing behind
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
 }
 
-TEST(Browse, FailedReorderDoesNotLeaveSortingSet)
+TEST(Browse, FailedReorderLeavesRecordMovesShowingFamilies)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    f.form->FDQuery1.setDatabase(nullptr); // the next open fails
-    f.held = {false, true, false};
-    EXPECT_THROW(f.form->DBGrid1TitleClick(0), DbError);
-    EXPECT_FALSE(f.form->sorting());
+    f.form->characterData().close(); // the next open fails
+    f.platform.held = Qt::ControlModifier;
+    EXPECT_THROW(f.form->recordTitleClicked(0), DbError);
+    f.form->characterData().open(f.db.path());
+    f.form->recordList().open(RecordOrder::CodePoint);
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+9089"));
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
 }
 
 TEST(Browse, ClickOnTheCurrentRecordShowsItsGlyphsAgain)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.search(QStringLiteral("0"), {true, false, false}); // every radical
+    f.search(QStringLiteral("0"), Qt::ShiftModifier); // every radical
     EXPECT_EQ(f.titleCount(), 10);
-    f.form->DBGrid1CellClick();
+    f.form->show();
+    RecordGrid *grid = f.form->recordGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ000010"});
     EXPECT_EQ(f.titleCount(), 1);
 }
@@ -139,82 +159,86 @@ TEST(Browse, ClickOnTheCurrentRecordShowsItsGlyphsAgain)
 TEST(GlyphGrid, EmptyCellsRefuseSelection)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "MJcode", "MJ028001");
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     f.form->resize(561, 515);
-    GlyphGridView *g = f.form->StringGrid1;
-    const QRect empty = g->visualRect(g->model()->index(0, 4));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, empty.center());
+    GlyphGridView *g = f.form->glyphGrid;
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 4, 0));
     EXPECT_EQ(f.cell(), std::make_pair(1, 0));
-    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
-    EXPECT_FALSE(f.form->Btn_Copyucsivs->isEnabled());
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 2)).center());
+    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
+    EXPECT_FALSE(f.form->copyGlyphButton->isEnabled());
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 2, 0));
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
 }
 
 TEST(GlyphGrid, SelectAllCopyAndLeaving)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "MJcode", "MJ028001");
-    GlyphGridView *g = f.form->StringGrid1;
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
+    GlyphGridView *g = f.form->glyphGrid;
     QTest::keyClick(g, Qt::Key_A);
-    EXPECT_TRUE(f.form->selectedAll());
-    EXPECT_TRUE(f.form->Edit_ucsivs->text().isEmpty());
-    EXPECT_TRUE(g->highlighted(0, 0) && g->highlighted(2, 0));
-    EXPECT_FALSE(g->highlighted(3, 0));
+    EXPECT_TRUE(f.form->glyphModel().allSelected());
+    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
+    EXPECT_TRUE(highlighted(*f.form, 0, 0) && highlighted(*f.form, 2, 0));
+    EXPECT_FALSE(highlighted(*f.form, 3, 0));
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(g, Qt::Key_C); // no Ctrl needed in this state
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kE010F + kE0110 + kE0111);
-    f.held = {true, false, false};
-    f.form->Btn_CopyucsClick();
+    f.platform.held = Qt::ShiftModifier;
+    f.form->copyBase();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#x9089;&#x9089;"));
-    f.held = {};
+    f.platform.held = {};
     QTest::keyClick(g, Qt::Key_Left); // onto an empty cell: refused, but the state ends
-    EXPECT_FALSE(f.form->selectedAll());
+    EXPECT_FALSE(f.form->glyphModel().allSelected());
     QTest::keyClick(g, Qt::Key_A);
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(0, 1)).center());
-    EXPECT_FALSE(f.form->selectedAll());
-    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ028001   U+9089   E0110"));
+    f.form->resize(561, 515);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 1, 0));
+    EXPECT_FALSE(f.form->glyphModel().allSelected());
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028001   U+9089   E0110"));
 }
 
 TEST(GlyphGrid, KeyAWithOneGlyphAndCtrlC)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    QTest::keyClick(f.form->StringGrid1, Qt::Key_A);
-    EXPECT_FALSE(f.form->selectedAll());
+    GlyphGridView *g = f.form->glyphGrid;
+    QSignalSpy copies(g, &GlyphGridView::copyRequested);
+    QTest::keyClick(g, Qt::Key_A);
+    EXPECT_FALSE(f.form->glyphModel().allSelected());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(f.form->StringGrid1, Qt::Key_C);
+    QTest::keyClick(g, Qt::Key_C);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("before")); // C alone copies nothing
-    QTest::keyClick(f.form->StringGrid1, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(copies.count(), 0);
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("一"));
-    f.held = {true, true, false};
-    QTest::keyClick(f.form->StringGrid1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    f.platform.held = Qt::ShiftModifier | Qt::ControlModifier;
+    QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x4E00;"));
+    EXPECT_EQ(copies.count(), 2);
 }
 
 TEST(Copy, ButtonsPlainReferencesAndNothingToCopy)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "MJcode", "MJ028001");
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     QClipboard *cb = QGuiApplication::clipboard();
-    f.form->Btn_CopyucsivsClick();
+    f.form->copyGlyphButton->click();
     EXPECT_EQ(cb->text(), kE0110);
-    f.form->Btn_CopyucsClick();
+    f.form->copyBaseButton->click();
     EXPECT_EQ(cb->text(), QStringLiteral("邉"));
-    f.held = {true, false, false};
-    f.form->Btn_CopyucsivsClick();
+    f.platform.held = Qt::ShiftModifier;
+    f.form->copyGlyphButton->click();
     EXPECT_EQ(cb->text(), QStringLiteral("&#x9089;&#xE0110;"));
-    f.held = {false, true, true}; // Ctrl or Alt change nothing
-    f.form->Btn_CopyucsivsClick();
+    f.platform.held = Qt::ControlModifier | Qt::AltModifier; // Ctrl or Alt change nothing
+    f.form->copyGlyphButton->click();
     EXPECT_EQ(cb->text(), kE0110);
-    locate(f, "ucs", "U+20B9F");
-    f.held = {};
-    f.form->Btn_CopyucsClick();
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+20B9F"));
+    f.platform.held = {};
+    f.form->copyBaseButton->click();
     EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
     EXPECT_EQ(cb->text().size(), 2);
 
     f.search(QStringLiteral("ない")); // nothing listed: silent, clipboard kept
-    f.form->Btn_CopyucsivsClick();
+    f.form->copyGlyph();
     EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
     EXPECT_TRUE(f.form->lastError().isEmpty());
 }
@@ -222,39 +246,50 @@ TEST(Copy, ButtonsPlainReferencesAndNothingToCopy)
 TEST(Copy, WarningWhenTheCurrentCellHoldsNoGlyph)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->Edit_Search->setText(QStringLiteral("か"));
-    f.form->Btn_HenKanaClick(f.form->Btn_HenKana); // two columns, four entries
-    f.form->Edit_Search->setText(QString());
-    f.form->Btn_SearchClick(f.form->Btn_Search); // five columns again, no fill
-    f.form->StringGrid1->forceCurrent(1, 1);      // a cell whose index lies past the list
+    f.listHentaigana("か");                          // two columns, four entries
+    f.search(QString());                              // five columns again, no fill
+    EXPECT_EQ(f.form->glyphModel().columnCount(), 5);
+    f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    f.form->Btn_CopyucsivsClick();
+    f.form->copyGlyph();
     EXPECT_EQ(f.form->lastError(), QStringLiteral("文字が選択されていません．"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
-    EXPECT_FALSE(f.form->StringGrid1SelectCell(4, 1) && !f.form->Edit_ucsivs->text().isEmpty());
+    EXPECT_FALSE(f.form->glyphModel().entryAt(f.form->glyphModel().index(0, 4)).has_value());
 }
 
 TEST(DoubleClick, LookupsAndInsertionText)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    locate(f, "ucs", "U+20B9F");
-    f.held = {false, true, false}; // Ctrl: the base character
-    f.form->StringGrid1DblClick();
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+20B9F"));
+    f.platform.held = Qt::ControlModifier; // the base character
+    f.form->actOnDoubleClickedGlyph();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("𠮟"));
-    f.held = {false, false, true}; // Alt: Unihan
-    f.form->StringGrid1DblClick();
-    f.held = {true, true, true}; // all three: nothing
-    f.form->StringGrid1DblClick();
-    ASSERT_EQ(f.opened.size(), 1);
-    EXPECT_TRUE(f.opened[0].endsWith(QStringLiteral("codepoint=20B9F")));
-    f.form->Image1Click();
-    EXPECT_EQ(f.opened.last(), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
+    f.platform.held = Qt::AltModifier; // Unihan
+    f.form->actOnDoubleClickedGlyph();
+    f.platform.held = Qt::AltModifier | Qt::ShiftModifier | Qt::ControlModifier; // all three: nothing
+    f.form->actOnDoubleClickedGlyph();
+    ASSERT_EQ(f.platform.opened.size(), 1);
+    EXPECT_TRUE(f.platform.opened[0].endsWith(QStringLiteral("codepoint=20B9F")));
+    f.form->show();
+    QTest::mouseClick(f.form->mjSearchIcon, Qt::LeftButton);
+    EXPECT_EQ(f.platform.opened.last(), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
+}
+
+TEST(DoubleClick, OnTheGridActs)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
+    f.form->resize(561, 515);
+    f.platform.held = Qt::AltModifier;
+    QTest::mouseDClick(f.form->glyphGrid->viewport(), Qt::LeftButton, {}, centre(f.form->glyphGrid, 1, 0));
+    ASSERT_EQ(f.platform.opened.size(), 1);
+    EXPECT_TRUE(f.platform.opened[0].endsWith(QStringLiteral("codepoint=9089")));
 }
 
 TEST(Settings, CloseWritesTheFourKeys)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    f.form->Edit_Search->setText(QString::fromUtf8("邉\U000E0110 を"));
+    f.form->searchBox->setText(QString::fromUtf8("邉\U000E0110 を"));
     f.form->close();
     const WindowSettings s = LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini")));
     EXPECT_EQ(s.Text, QString::fromUtf8("邉\U000E0110 を"));
@@ -264,11 +299,13 @@ TEST(Settings, CloseWritesTheFourKeys)
 TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
 {
     FixtureDb db{"schema.sql", "browse.sql"};
-    GlyvantOptions o;
+    TestPlatform platform;
+    MainWindowOptions o;
     o.databasePath = db.path();
     o.settingsPath = db.folder() + QStringLiteral("/missing-folder/glyvant.ini");
+    o.platform = &platform;
     o.showErrors = false;
-    TGlyvantForm form(o);
+    MainWindow form(o);
     form.show();
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("設定ファイル")));
@@ -281,16 +318,18 @@ TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
     junk.open(QIODevice::WriteOnly);
     junk.write("not sqlite at all");
     junk.close();
-    GlyvantOptions o;
+    TestPlatform platform;
+    MainWindowOptions o;
     o.databasePath = junk.fileName();
     o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+    o.platform = &platform;
     o.showErrors = false;
-    TGlyvantForm form(o);
+    MainWindow form(o);
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("データベースを開けませんでした")));
-    form.Edit_Search->setText(QStringLiteral("9089"));
-    form.Btn_SearchClick(form.Btn_Search); // a message, no crash
-    form.DBGrid1CellClick();
-    form.Btn_CopyucsClick();
+    form.searchBox->setText(QStringLiteral("9089"));
+    form.searchButton->click(); // a message, no crash
+    form.relocateCurrentRecord();
+    form.copyBase();
     EXPECT_TRUE(form.close());
 }
 
@@ -319,19 +358,19 @@ TEST(Frame, DoubleClickOnTheTopBarTogglesStayOnTop)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     f.form->show();
-    QWidget *panel = f.form->findChild<QWidget *>(QStringLiteral("Panel1"));
-    ASSERT_NE(panel, nullptr);
+    QWidget *bar = f.form->findChild<QWidget *>(QStringLiteral("topBar"));
+    ASSERT_NE(bar, nullptr);
     const QPoint empty(330, 40); // between the buttons
-    ASSERT_EQ(panel->childAt(empty), nullptr);
-    QTest::mouseDClick(panel, Qt::LeftButton, {}, empty);
+    ASSERT_EQ(bar->childAt(empty), nullptr);
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(f.form->TopMark->text().isEmpty());
-    QTest::mouseDClick(panel, Qt::LeftButton, {}, empty);
+    EXPECT_TRUE(f.form->stayOnTopMark->text().isEmpty());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(f.form->stayOnTop());
     EXPECT_TRUE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     // a double-click on a button is the button's
-    QTest::mouseDClick(panel, Qt::LeftButton, {}, f.form->Btn_HenKana->geometry().center());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, f.form->hentaiganaButton->geometry().center());
     EXPECT_TRUE(f.form->stayOnTop());
 }
 
@@ -348,15 +387,13 @@ TEST(Frame, WidthIsFixedHeightIsFree)
 TEST(Insertion, WithoutAnXServerTheTextStaysOnTheClipboardWithANotice)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    QString notice;
-    bool topChanged = false;
-    Paster paster({f.form.get(), [&](bool) { topChanged = true; }, {}, {}, [&](const QString &m) { notice = m; }});
-    f.form->setPaster(&paster);
-    f.form->FDQuery1.Locate(QStringLiteral("MJcode"), QStringLiteral("MJ028001"));
-    f.form->StringGrid1DblClick();
+    QSignalSpy started(&f.platform, &Platform::insertionStarted);
+    QSignalSpy impossible(&f.platform, &Platform::insertionImpossible);
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
+    f.form->actOnDoubleClickedGlyph();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kE0110);
-    EXPECT_TRUE(notice.contains(QStringLiteral("クリップボード")));
-    EXPECT_FALSE(topChanged);
+    ASSERT_EQ(impossible.count(), 1);
+    EXPECT_TRUE(impossible.at(0).at(0).toString().contains(QStringLiteral("クリップボード")));
+    EXPECT_EQ(started.count(), 0);
     EXPECT_TRUE(f.form->stayOnTop());
-    f.form->setPaster(nullptr);
 }

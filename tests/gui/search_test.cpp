@@ -1,153 +1,118 @@
-// The search: inputs by modifier state on a fixture built to show each branch.
+// The search through the main window: every row of the search table, and
+// the wiring of the search box, the buttons and the hentaigana list.
+#include "dragdrop.h"
 #include "formfixture.h"
+#include "recordgrid.h"
+#include "searchcases.h"
 
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+using Column = RecordList::Column;
+
 namespace {
-const Modifiers None{}, Shift{true, false, false}, Ctrl{false, true, false}, Both{true, true, false};
-
-struct SearchCase {
-    const char *name;
-    const char *input;
-    Modifiers held;
-    QStringList listed; // codes of the listed entries, in order
-    const char *box;    // the search box afterwards
-    const char *current = nullptr; // the record list's record, when it moves
-};
-
-QString box(const char *s) { return QString::fromUtf8(s); }
+const QStringList kBian{"MJ028000", "MJ028001", "MJ028002"};
 }
 
-class SearchTable : public ::testing::TestWithParam<SearchCase> {};
+class SearchThroughTheWindow : public ::testing::TestWithParam<SearchCase> {};
 
-TEST_P(SearchTable, EndsAsExpected)
+TEST_P(SearchThroughTheWindow, EndsAsExpected)
 {
     const SearchCase &c = GetParam();
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.search(QString::fromUtf8(c.input), c.held);
     EXPECT_EQ(f.listedCodes(), c.listed);
-    const int perCell = f.form->StringGrid1->columnCount() == 2 ? 2 : 1;
+    const int perCell = f.form->glyphModel().columnCount() == 2 ? 2 : 1;
     EXPECT_EQ(f.titleCount(), c.listed.size() / perCell);
-    EXPECT_TRUE(f.form->findYomi().isEmpty());
-    EXPECT_EQ(f.form->Edit_Search->text(), box(c.box));
+    EXPECT_EQ(f.form->searchBox->text(), QString::fromUtf8(c.box));
     if (c.current) {
         EXPECT_EQ(f.current(), QString::fromLatin1(c.current));
     }
-    EXPECT_FALSE(f.form->FDQuery1.displaySuspended());
+    // the record grid follows the record list
+    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), f.form->recordList().current());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().toStdString();
+    // a move of the record list shows its family again
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
 }
 
-const QStringList kBian{"MJ028000", "MJ028001", "MJ028002"};
-INSTANTIATE_TEST_SUITE_P(Cases, SearchTable, ::testing::Values(
-    // code points, MJ codes, glyphs
-    SearchCase{"Digits", "9089", None, kBian, "9089", "MJ028000"},
-    SearchCase{"LowerUPlus", "u+9089", None, kBian, "U+9089", "MJ028000"},
-    SearchCase{"FullWidth", "ｕ＋９０８９", None, kBian, "U+9089", "MJ028000"},
-    SearchCase{"MJCode", "MJ028001", None, kBian, "MJ028001", "MJ028001"},
-    SearchCase{"LowerMJCode", "mj028001", None, kBian, "MJ028001", "MJ028001"},
-    SearchCase{"GlyphTextBeforeCode", "4E00", None, {"MJ099001"}, "4E00", "MJ099001"},
-    SearchCase{"GlyphWithSelector", "邉\U000E0110", None, kBian, "邉\U000E0110", "MJ028001"},
-    SearchCase{"GlyphWithUnknownSelector", "邉\U000E0100", None, kBian, "邉\U000E0100", "MJ028000"},
-    SearchCase{"GlyphAndOtherCharacter", "邉X", None, {}, "邉X"},
-    SearchCase{"BeyondBmp", "𠮟", None, {"MJ057000"}, "𠮟", "MJ057000"},
-    // stroke counts
-    SearchCase{"StrokeCount", "12", None, {"MJ014002", "MJ014003"}, "12", "MJ014002"},
-    SearchCase{"UPlusMJ12", "U+MJ12", None, {"MJ014002", "MJ014003"}, "U+MJ12", "MJ014002"},
-    SearchCase{"Above64IsAReading", "65", None, {}, "65"},
-    SearchCase{"ZeroIsNoStrokeCount", "0", None, {}, "0"},
-    SearchCase{"StrokeCountCtrl", "12", Ctrl, {"MJ014002", "MJ014003"}, "12", "MJ014002"},
-    SearchCase{"StrokeCountBoth", "12", Both, {"MJ014002", "MJ014003"}, "12", "MJ014002"},
-    // radicals
-    SearchCase{"RadicalsOfStrokeCount", "12", Shift, {}, "12"},
-    SearchCase{"EveryRadical", "0", Shift,
-               {"U+4E00", "U+6C35", "U+961D", "U+961D", "U+6728", "U+6C34", "U+6C3A", "U+9091", "U+961C", "U+90CE"}, "0"},
-    SearchCase{"FormsOfARadical", "木", Shift, {"U+6728"}, "木"},
-    SearchCase{"Radicals163And170", "郎", Shift, {"U+961D", "U+9091", "U+90CE", "U+961D", "U+961C"}, "郎"},
-    SearchCase{"RadicalByName", "き", Shift, {"U+6728"}, "き"},
-    SearchCase{"RadicalByNameNone", "ほげ", Shift, {}, "ほげ"},
-    SearchCase{"NoRadicalShift", "X", Shift, {}, "X"},
-    // Ctrl: records of a radical, readings with radical names
-    SearchCase{"RecordsOfRadical", "木", Ctrl, {"MJ014000", "MJ014001", "MJ014002", "MJ014003"}, "木", "MJ014000"},
-    SearchCase{"RadicalAndFourStrokes", "木4", Ctrl, {"MJ014000"}, "木4", "MJ014000"},
-    SearchCase{"RadicalAndStrokes", "木12", Ctrl, {"MJ014002", "MJ014003"}, "木12", "MJ014002"},
-    SearchCase{"RadicalAndZero", "木0", Ctrl, {}, "木0"},
-    SearchCase{"RadicalAndNotANumber", "木12画", Ctrl, {}, "木12画"},
-    SearchCase{"NoRadicalCtrl", "X", Ctrl, {}, "X"},
-    SearchCase{"ReadingOrRadicalName", "き", Ctrl, {"MJ014000", "MJ014001", "MJ014002", "MJ014003"}, "き", "MJ014000"},
-    SearchCase{"ReadingWithStrokes", "き4", Ctrl, {"MJ014000"}, "き4", "MJ014000"},
-    // readings
-    SearchCase{"Reading", "き", None, {"MJ014000"}, "き", "MJ014000"},
-    SearchCase{"ReadingBoth", "き", Both, {"MJ014000"}, "き", "MJ014000"},
-    SearchCase{"ReadingWildcard", "ま_ぶ", None, {"MJ006930", "MJ006931", "MJ006950", "MJ006951"}, "ま_ぶ", "MJ006930"},
-    // hentaigana, whatever the keys
-    SearchCase{"HentaiganaGlyph", "𛀗", Both, {"MJ090023", "U+304B"}, "𛀗"},
-    SearchCase{"HentaiganaCode", "u+1b017", Ctrl, {"MJ090023", "U+304B"}, "U+1B017"},
-    SearchCase{"HentaiganaMJCode", "MJ090024", Shift, {"MJ090024", "U+304B"}, "MJ090024"},
-    // keys that are empty once U+ and MJ are gone
-    SearchCase{"OnlyUPlus", "U+", None, {}, "U+"},
-    SearchCase{"OnlyUPlusMJ", "u+mj", None, {}, "U+MJ"}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SearchThroughTheWindow, ::testing::ValuesIn(SearchCases()), SearchCaseName);
 
 TEST(Search, OnlyBlanksEmptiesTheBoxAndChangesNothingElse)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     const QString title = f.title();
     f.search(QStringLiteral(" 　 "));
-    EXPECT_TRUE(f.form->Edit_Search->text().isEmpty());
+    EXPECT_TRUE(f.form->searchBox->text().isEmpty());
     EXPECT_EQ(f.title(), title);
 }
 
 TEST(Search, EnterReleasedInTheBoxStartsASearch)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->Edit_Search->setText(QStringLiteral("9089"));
-    QTest::keyRelease(f.form->Edit_Search, Qt::Key_Return);
+    f.form->searchBox->setText(QStringLiteral("9089"));
+    QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), kBian);
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 3 件"));
+}
+
+TEST(Search, ModifiersAreReadOnceTheSearchRuns)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.search(QStringLiteral("木"), Qt::ShiftModifier);
+    EXPECT_EQ(f.listedCodes(), QStringList{"U+6728"});
+    f.search(QStringLiteral("木"), Qt::ControlModifier);
+    EXPECT_EQ(f.listedCodes().size(), 4);
 }
 
 TEST(Search, PendingCompositionIsCommittedFirst)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->Edit_Search->clear();
-    f.form->Edit_Search->setFocus();
+    f.form->searchBox->clear();
+    f.form->searchBox->setFocus();
     QInputMethodEvent compose(QStringLiteral("き"), {});
-    QCoreApplication::sendEvent(f.form->Edit_Search, &compose);
-    EXPECT_TRUE(f.form->imeFlag());
+    QCoreApplication::sendEvent(f.form->searchBox, &compose);
+    EXPECT_TRUE(f.form->searchBox->isComposing());
     // the button goes on with the committed text at once
-    f.form->Btn_SearchClick(f.form->Btn_Search);
-    EXPECT_FALSE(f.form->imeFlag());
-    EXPECT_EQ(f.form->Edit_Search->text(), QStringLiteral("き"));
+    f.form->searchButton->click();
+    EXPECT_FALSE(f.form->searchBox->isComposing());
+    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("き"));
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ014000"});
 
     // Enter or a drop ends at the commit; the search then runs anew
     QInputMethodEvent compose2(QStringLiteral("ま_ぶ"), {});
-    f.form->Edit_Search->clear();
-    QCoreApplication::sendEvent(f.form->Edit_Search, &compose2);
-    f.form->Btn_SearchClick(nullptr);
+    f.form->searchBox->clear();
+    QCoreApplication::sendEvent(f.form->searchBox, &compose2);
+    QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ014000"});
     QCoreApplication::processEvents();
     EXPECT_EQ(f.listedCodes().size(), 4);
 }
 
-TEST(Search, DatabaseErrorRestoresDisplayAndCursorAndReports)
+TEST(Search, DatabaseErrorRestoresTheCursorReportsAndKeepsTheList)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->FDQuery2.setDatabase(nullptr);
-    f.search(QStringLiteral("木"), Ctrl);
+    f.search(QStringLiteral("9089"));
+    f.form->characterData().close();
+    f.search(QStringLiteral("木"), Qt::ControlModifier);
     EXPECT_FALSE(f.form->lastError().isEmpty());
-    EXPECT_FALSE(f.form->FDQuery1.displaySuspended());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(f.listedCodes(), kBian); // nothing shown is lost
+    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), f.form->recordList().current());
 }
 
 TEST(Search, GlyphDroppedOnTheSearchBoxIsSearched)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->Edit_Search->dropped(QString::fromUtf8("邉\U000E0111"));
+    EXPECT_TRUE(dragdrop::accepts(f.form->searchBox, DropSite::GlyphGrid));
+    EXPECT_TRUE(dragdrop::accepts(f.form->searchBox, DropSite::VariantGrid));
+    EXPECT_FALSE(dragdrop::accepts(f.form->searchBox, DropSite::None));
+    const DropSite ended = dragdrop::drop(f.form->searchBox, DropSite::GlyphGrid, QString::fromUtf8("邉\U000E0111"));
+    EXPECT_EQ(ended, DropSite::SearchBox);
     EXPECT_EQ(f.current(), QStringLiteral("MJ028002"));
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
 }
@@ -170,21 +135,19 @@ TEST(Hentaigana, ListsByButton)
         {"zz", {}, 5, 0},
     };
     for (const Case &c : cases) {
-        f.form->Edit_Search->setText(QString::fromUtf8(c.text));
-        f.form->Btn_HenKanaClick(f.form->Btn_HenKana);
+        f.listHentaigana(c.text);
         EXPECT_EQ(f.listedCodes(), c.listed) << c.text;
-        EXPECT_EQ(f.form->StringGrid1->columnCount(), c.columns) << c.text;
+        EXPECT_EQ(f.form->glyphModel().columnCount(), c.columns) << c.text;
         EXPECT_EQ(f.titleCount(), c.count) << c.text;
     }
-    f.form->Edit_Search->setText(QStringLiteral("か"));
-    f.form->Btn_HenKanaClick(f.form->Btn_HenKana);
-    EXPECT_EQ(f.form->StringGrid1->cellText(1, 0), QStringLiteral("か"));
-    EXPECT_EQ(f.form->Edit_ucsivs->text(), QStringLiteral(" MJ090023   U+1B017"));
-    EXPECT_EQ(f.form->Edit_Yomikana->text(), QStringLiteral("  か   字母 : か"));
+    f.listHentaigana("か");
+    EXPECT_EQ(f.cellText(1, 0), QStringLiteral("か"));
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ090023   U+1B017"));
+    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  か   字母 : か"));
     // an empty box changes nothing but the column count
-    f.form->Edit_Search->clear();
-    f.form->Btn_HenKanaClick(f.form->Btn_HenKana);
+    f.listHentaigana("");
     EXPECT_EQ(f.listedCodes().size(), 4);
+    EXPECT_EQ(f.form->glyphModel().columnCount(), 5);
 }
 
 class FullDatabaseSearch : public ::testing::Test {
@@ -193,12 +156,12 @@ protected:
     {
         if (FullDatabasePath().isEmpty())
             GTEST_SKIP() << "default database not built";
-        GlyvantOptions o;
+        MainWindowOptions o;
         o.databasePath = FullDatabasePath();
         o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-        o.keyboard = [this] { return held; };
+        o.platform = &platform;
         o.showErrors = false;
-        form = std::make_unique<TGlyvantForm>(o);
+        form = std::make_unique<MainWindow>(o);
         lookup = std::make_unique<Database>();
         lookup->open(FullDatabasePath());
     }
@@ -210,17 +173,22 @@ protected:
         return int(q.integer(QStringLiteral("n")));
     }
     int titleCount() const { return form->windowTitle().section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0).toInt(); }
-    void search(const char *text, Modifiers m = {})
+    void search(const char *text, Qt::KeyboardModifiers m = {})
     {
-        held = m;
-        form->Edit_Search->setText(QString::fromUtf8(text));
-        form->Btn_SearchClick(form->Btn_Search);
-        held = {};
+        platform.held = m;
+        form->searchBox->setText(QString::fromUtf8(text));
+        form->searchButton->click();
+        platform.held = {};
+    }
+    void listHentaigana(const char *text)
+    {
+        form->searchBox->setText(QString::fromUtf8(text));
+        form->hentaiganaButton->click();
     }
     QTemporaryDir dir;
-    Modifiers held;
+    TestPlatform platform;
     std::unique_ptr<Database> lookup;
-    std::unique_ptr<TGlyvantForm> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(FullDatabaseSearch, StrokeCountListsEveryRecordWithThatCount)
@@ -231,25 +199,23 @@ TEST_F(FullDatabaseSearch, StrokeCountListsEveryRecordWithThatCount)
     EXPECT_EQ(int(form->glyphs().size()), n);
     EXPECT_EQ(titleCount(), n);
     for (const auto &e : form->glyphs())
-        ASSERT_TRUE(e.Yomi.startsWith(QStringLiteral("12 画")));
+        ASSERT_TRUE(e.readingLine.startsWith(QStringLiteral("12 画")));
 }
 
 TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
 {
     search("9089");
     EXPECT_EQ(titleCount(), 16);
-    EXPECT_EQ(form->glyphs().front().ivs, QStringLiteral("$E010F"));
+    EXPECT_EQ(form->glyphs().front().selectorCode, QStringLiteral("$E010F"));
     search("学");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from mj where ucs in ('U+5B66','U+5B78')")));
-    search("水", {true, false, false});
+    search("水", Qt::ShiftModifier);
     EXPECT_EQ(titleCount(), 3);
-    EXPECT_TRUE(form->glyphs().front().Yomi.contains(QStringLiteral("水・氵・氺 部")));
-    search("0", {true, false, false});
+    EXPECT_TRUE(form->glyphs().front().readingLine.contains(QStringLiteral("水・氵・氺 部")));
+    search("0", Qt::ShiftModifier);
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from busyu")));
-    form->Edit_Search->setText(QStringLiteral("0"));
-    form->Btn_HenKanaClick(form->Btn_HenKana);
+    listHentaigana("0");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana")));
-    form->Edit_Search->setText(QStringLiteral("か"));
-    form->Btn_HenKanaClick(form->Btn_HenKana);
+    listHentaigana("か");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
 }

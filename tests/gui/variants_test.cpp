@@ -1,105 +1,127 @@
 // The variant window and its opener in the main window.
+#include "dragdrop.h"
 #include "formfixture.h"
-#include "itaijilistform.h"
+#include "variantwindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
+using Column = RecordList::Column;
+
 namespace {
 struct VariantFixture : FormFixture {
-    VariantFixture() : FormFixture{"schema.sql", "browse.sql", "search.sql"}, variants([this] { return held; })
+    VariantFixture() : FormFixture{"schema.sql", "browse.sql", "search.sql"}, variants(platform)
     {
         variants.showErrors = false;
         form->setVariantWindow(&variants);
-        form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66")); // 学 and 學
+        form->resize(561, 515);
+        locate(Column::Ucs, "U+5B66"); // 学 and 學
     }
     QStringList shown() const
     {
         QStringList out;
-        for (int k = 0; k < variants.count(); ++k)
-            out << variants.StringGrid1->cellText(k % 5, k / 5);
+        for (const auto &e : variants.model().entries())
+            out << e.glyph;
         return out;
     }
-    TItaijiListForm variants;
+    // A click on the current glyph, with the keys the test holds.
+    void clickCurrentGlyph()
+    {
+        GlyphGridView *g = form->glyphGrid;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentCell()).center());
+    }
+    VariantWindow variants;
 };
 }
 
 TEST(VariantOpener, OnlyShiftCtrlClickOrADropOpens)
 {
     struct Case {
-        Modifiers held;
+        Qt::KeyboardModifiers held;
         bool opens;
     };
-    for (const Case c : {Case{{true, true, false}, true}, Case{{true, true, true}, true}, Case{{true, false, false}, false},
-                         Case{{false, true, false}, false}, Case{{}, false}}) {
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier, alt = Qt::AltModifier;
+    for (const Case c : {Case{shift | ctrl, true}, Case{shift | ctrl | alt, true}, Case{shift, false},
+                         Case{ctrl, false}, Case{{}, false}}) {
         VariantFixture f;
-        f.held = c.held;
-        f.form->StringGrid1Click(true);
-        EXPECT_EQ(f.variants.isVisible(), c.opens) << c.held.shift << c.held.ctrl << c.held.alt;
+        f.platform.held = c.held;
+        f.clickCurrentGlyph();
+        EXPECT_EQ(f.variants.isVisible(), c.opens) << KeysText(c.held);
         if (c.opens) {
             EXPECT_EQ(f.shown(), (QStringList{"学", "學", "斈"}));
-            EXPECT_EQ(f.variants.Edit_ucs->text(), QStringLiteral("U+5B66")); // the base is selected
+            EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+5B66")); // the base is selected
         }
     }
+    // a glyph dragged onto the variant window: keys not looked at
     VariantFixture f;
-    f.form->StringGrid1Click(false); // a glyph dropped on the variant grid: keys not looked at
+    f.form->showVariantsOfCurrentGlyph();
     EXPECT_TRUE(f.variants.isVisible());
+}
+
+TEST(VariantOpener, GlyphDraggedOntoTheVariantGridListsItsVariants)
+{
+    VariantFixture f;
+    EXPECT_EQ(dragdrop::drop(f.variants.grid, DropSite::GlyphGrid, QStringLiteral("学")), DropSite::VariantGrid);
+    // the main grid hears where its drag ended
+    emit f.form->glyphGrid->dragEnded(DropSite::VariantGrid);
+    EXPECT_TRUE(f.variants.isVisible());
+    EXPECT_EQ(f.shown(), (QStringList{"学", "學", "斈"}));
 }
 
 TEST(VariantOpener, EmptyCellAndCharacterWithoutVariants)
 {
     VariantFixture f;
-    f.held = {true, true, false};
-    f.form->FDQuery1.Locate(QStringLiteral("ucs"), QStringLiteral("U+9089"));
-    f.form->StringGrid1Click(true);
+    f.platform.held = Qt::ShiftModifier | Qt::ControlModifier;
+    ASSERT_TRUE(f.locate(Column::Ucs, "U+9089"));
+    f.clickCurrentGlyph();
     EXPECT_TRUE(f.variants.isVisible());
     EXPECT_EQ(f.variants.count(), 0);
-    EXPECT_TRUE(f.variants.Edit_ucs->text().isEmpty());
-    EXPECT_FALSE(f.variants.Btn_Copyucs->isEnabled());
-    f.variants.Btn_CopyucsClick(); // nothing to copy: nothing happens
+    EXPECT_TRUE(f.variants.codeLine->text().isEmpty());
+    EXPECT_FALSE(f.variants.copyButton->isEnabled());
+    f.variants.copySelected(); // nothing to copy: nothing happens
     EXPECT_TRUE(f.variants.lastWarning().isEmpty());
 }
 
 TEST(VariantWindow, CopyInEveryState)
 {
     VariantFixture f;
-    f.variants.ListItaijis({QStringLiteral("©"), QString::fromUtf8("𠮟"), QStringLiteral("学")}, QString::fromUtf8("𠮟"));
-    EXPECT_EQ(f.variants.Edit_ucs->text(), QStringLiteral("U+20B9F"));
+    f.variants.showVariants({QStringLiteral("©"), QString::fromUtf8("𠮟"), QStringLiteral("学")}, QString::fromUtf8("𠮟"));
+    EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+20B9F"));
     QClipboard *cb = QGuiApplication::clipboard();
-    f.variants.Btn_CopyucsClick();
+    f.variants.copyButton->click();
     EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
-    f.held = {true, false, false};
-    f.variants.Btn_CopyucsClick();
+    f.platform.held = Qt::ShiftModifier;
+    f.variants.copyButton->click();
     EXPECT_EQ(cb->text(), QStringLiteral("&#x20B9F;"));
-    f.held = {};
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_A);
+    f.platform.held = {};
+    QTest::keyClick(f.variants.grid, Qt::Key_A);
     EXPECT_TRUE(f.variants.selectedAll());
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C);
+    QTest::keyClick(f.variants.grid, Qt::Key_C);
     EXPECT_EQ(cb->text(), QString::fromUtf8("©𠮟学"));
-    f.held = {true, false, false};
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C);
+    f.platform.held = Qt::ShiftModifier;
+    QTest::keyClick(f.variants.grid, Qt::Key_C);
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
-    f.held = {};
-    f.variants.ListItaijis({QStringLiteral("©")}, QStringLiteral("©"));
+    f.platform.held = {};
+    f.variants.showVariants({QStringLiteral("©")}, QStringLiteral("©"));
     EXPECT_FALSE(f.variants.selectedAll()); // a new listing never starts selected
-    EXPECT_EQ(f.variants.Edit_ucs->text(), QStringLiteral("U+00A9"));
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C); // C alone copies nothing
+    EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+00A9"));
+    QTest::keyClick(f.variants.grid, Qt::Key_C); // C alone copies nothing
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(f.variants.grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(cb->text(), QStringLiteral("©"));
 }
 
 TEST(VariantWindow, EscapeInEitherGridHides)
 {
     VariantFixture f;
-    f.form->StringGrid1Click(false);
+    f.form->showVariantsOfCurrentGlyph();
     ASSERT_TRUE(f.variants.isVisible());
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_Escape);
+    QTest::keyClick(f.variants.grid, Qt::Key_Escape);
     EXPECT_FALSE(f.variants.isVisible());
-    f.form->StringGrid1Click(false);
-    QTest::keyClick(f.form->StringGrid1, Qt::Key_Escape);
+    f.form->showVariantsOfCurrentGlyph();
+    QTest::keyClick(f.form->glyphGrid, Qt::Key_Escape);
     EXPECT_FALSE(f.variants.isVisible());
 }
 
@@ -114,11 +136,11 @@ TEST(VariantWindow, FixedWidthAndDocking)
 TEST(VariantWindow, DroppedVariantIsSearched)
 {
     VariantFixture f;
-    f.form->StringGrid1->dropped(QStringLiteral("variantgrid"), QString::fromUtf8("邉\U000E0111"));
-    EXPECT_EQ(f.form->Edit_Search->text(), QString::fromUtf8("邉\U000E0111"));
+    dragdrop::drop(f.form->glyphGrid, DropSite::VariantGrid, QString::fromUtf8("邉\U000E0111"));
+    EXPECT_EQ(f.form->searchBox->text(), QString::fromUtf8("邉\U000E0111"));
     EXPECT_EQ(f.current(), QStringLiteral("MJ028002"));
-    EXPECT_TRUE(f.form->StringGrid1->acceptDrop(QStringLiteral("variantgrid")));
-    EXPECT_FALSE(f.form->StringGrid1->acceptDrop(QStringLiteral("glyphgrid")));
-    EXPECT_TRUE(f.variants.StringGrid1->acceptDrop(QStringLiteral("glyphgrid")));
-    EXPECT_FALSE(f.variants.StringGrid1->acceptDrop(QStringLiteral("variantgrid")));
+    EXPECT_TRUE(dragdrop::accepts(f.form->glyphGrid, DropSite::VariantGrid));
+    EXPECT_FALSE(dragdrop::accepts(f.form->glyphGrid, DropSite::GlyphGrid));
+    EXPECT_TRUE(dragdrop::accepts(f.variants.grid, DropSite::GlyphGrid));
+    EXPECT_FALSE(dragdrop::accepts(f.variants.grid, DropSite::VariantGrid));
 }

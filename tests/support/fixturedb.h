@@ -1,11 +1,36 @@
 #pragma once
 // Fixture databases made from SQL text, in a private temporary folder.
+#include "glyphentry.h"
+
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <Qt>
 #include <ostream>
 
-// Readable test output for Qt texts.
+// Readable test output for Qt values.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}'; }
+inline std::string KeysText(Qt::KeyboardModifiers m)
+{
+    std::string s;
+    if (m.testFlag(Qt::ShiftModifier))
+        s += "Shift+";
+    if (m.testFlag(Qt::ControlModifier))
+        s += "Ctrl+";
+    if (m.testFlag(Qt::AltModifier))
+        s += "Alt+";
+    return s.empty() ? std::string("no keys") : s.substr(0, s.size() - 1);
+}
+
+// The first word of each entry's code line: its MJ code, or its code point.
+inline QStringList ListedCodes(const GlyphList &entries)
+{
+    QStringList out;
+    for (const auto &e : entries)
+        out << e.codeLine.section(QLatin1Char(' '), 0, 0);
+    return out;
+}
 
 class FixtureDb {
 public:

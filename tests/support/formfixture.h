@@ -1,8 +1,10 @@
 #pragma once
-// A main window over a fixture database, with keys the test holds.
+// A main window over a fixture database, on a platform whose keys the test holds.
 #include "fixturedb.h"
 #include "glyphgridview.h"
-#include "glyvantform.h"
+#include "mainwindow.h"
+#include "testplatform.h"
+#include "widgets.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -10,36 +12,45 @@
 struct FormFixture {
     explicit FormFixture(std::initializer_list<const char *> sql) : db(sql)
     {
-        GlyvantOptions o;
+        MainWindowOptions o;
         o.databasePath = db.path();
         o.settingsPath = settingsDir.filePath(QStringLiteral("glyvant.ini"));
-        o.keyboard = [this] { return held; };
-        o.openUrl = [this](const QString &u) { opened << u; };
+        o.platform = &platform;
         o.showErrors = false;
-        form = std::make_unique<TGlyvantForm>(o);
+        form = std::make_unique<MainWindow>(o);
     }
-    QStringList listedCodes() const
-    {
-        QStringList out;
-        for (const auto &e : form->glyphs())
-            out << e.CodeLIst.section(QLatin1Char(' '), 0, 0);
-        return out;
-    }
+    QStringList listedCodes() const { return ListedCodes(form->glyphs()); }
     QString title() const { return form->windowTitle(); }
     int titleCount() const { return title().section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0).toInt(); }
-    QString current() const { return form->FDQuery1.value(QStringLiteral("MJcode")); }
-    std::pair<int, int> cell() const { return {form->StringGrid1->col(), form->StringGrid1->rowPos()}; }
-    void search(const QString &text, Modifiers m = {})
+    QString current() const { return form->recordList().value(RecordList::Column::MJcode); }
+    std::pair<int, int> cell() const
     {
-        held = m;
-        form->Edit_Search->setText(text);
-        form->Btn_SearchClick(form->Btn_Search);
-        held = {};
+        const QModelIndex c = form->glyphGrid->currentCell();
+        return {c.column(), c.row()};
+    }
+    QString cellText(int column, int row) const
+    {
+        return form->glyphModel().index(row, column).data(GlyphModel::GlyphRole).toString();
+    }
+    bool locate(RecordList::Column column, const char *text)
+    {
+        return form->recordList().locate(column, QString::fromUtf8(text));
+    }
+    void search(const QString &text, Qt::KeyboardModifiers m = {})
+    {
+        platform.held = m;
+        form->searchBox->setText(text);
+        form->searchButton->click();
+        platform.held = {};
+    }
+    void listHentaigana(const char *text)
+    {
+        form->searchBox->setText(QString::fromUtf8(text));
+        form->hentaiganaButton->click();
     }
 
     FixtureDb db;
     QTemporaryDir settingsDir;
-    Modifiers held;
-    QStringList opened;
-    std::unique_ptr<TGlyvantForm> form;
+    TestPlatform platform;
+    std::unique_ptr<MainWindow> form;
 };

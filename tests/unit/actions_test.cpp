@@ -1,103 +1,118 @@
 // Texts that leave the program, and the variant collection.
 #include "collect.h"
 #include "copytext.h"
+#include "fixturedb.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
-TFontInfo glyph(const char *ucs, const char *ivs)
+const QString kGlyph = QString::fromUtf8("辻\U000E0100");
+GlyphEntry glyph(const char *base, const char *selector)
 {
-    TFontInfo e;
-    e.ucs = QString::fromLatin1(ucs);
-    e.ivs = QString::fromLatin1(ivs);
+    GlyphEntry e;
+    e.glyph = kGlyph;
+    e.baseCode = QString::fromLatin1(base);
+    e.selectorCode = QString::fromLatin1(selector);
     return e;
 }
-const QString kGlyph = QString::fromUtf8("辻\U000E0100");
 }
 
-TEST(CodeToCharRef, KeepsStoredDigits)
+TEST(CharacterReference, KeepsStoredDigits)
 {
-    EXPECT_EQ(CodeToCharRef("$8FBB"), QStringLiteral("&#x8FBB;"));
-    EXPECT_EQ(CodeToCharRef("$E0100"), QStringLiteral("&#xE0100;"));
-    EXPECT_EQ(CodeToCharRef("$e0100"), QStringLiteral("&#xe0100;"));
+    EXPECT_EQ(CharacterReference("$8FBB"), QStringLiteral("&#x8FBB;"));
+    EXPECT_EQ(CharacterReference("$E0100"), QStringLiteral("&#xE0100;"));
+    EXPECT_EQ(CharacterReference("$e0100"), QStringLiteral("&#xe0100;"));
 }
 
 struct CopyCase {
     const char *name;
-    TGlyphList list;
+    GlyphList list;
     std::optional<int> current;
-    bool all, refs, base;
+    CopyScope scope;
+    TextForm form;
+    GlyphPart part;
     QString expect;
 };
+void PrintTo(const CopyCase &c, std::ostream *os) { *os << c.name << " (" << c.list.size() << " entries)"; }
 class CopyTable : public ::testing::TestWithParam<CopyCase> {};
 TEST_P(CopyTable, Text)
 {
     const auto &c = GetParam();
-    QStringList cells;
-    for (size_t i = 0; i < c.list.size(); ++i)
-        cells << kGlyph;
-    const QString got = c.base ? BaseCopyText(c.list, c.current, c.all, c.refs)
-                               : SelectedCopyText(c.list, cells, c.current, c.all, c.refs);
-    EXPECT_EQ(got, c.expect);
+    EXPECT_EQ(CopyText(c.list, c.scope, c.current, c.part, c.form), c.expect);
 }
+using enum CopyScope;
+using enum TextForm;
+using enum GlyphPart;
 INSTANTIATE_TEST_SUITE_P(Cases, CopyTable,
     ::testing::Values(
-        CopyCase{"BasePlainAll", {glyph("$8FBB", "$0"), glyph("$8FBB", "$0"), glyph("$8FBB", "$0")}, 0, true, false, true,
-                 QStringLiteral("辻辻辻")},
-        CopyCase{"SelectedRefs", {glyph("$8FBB", "$E0100")}, 0, false, true, false, QStringLiteral("&#x8FBB;&#xE0100;")},
-        CopyCase{"SelectedRefsNoSelector", {glyph("$8FBB", "$0")}, 0, false, true, false, QStringLiteral("&#x8FBB;")},
-        CopyCase{"SelectedRefsTrimmed", {glyph("$8FBB", "$0 ")}, 0, false, true, false, QStringLiteral("&#x8FBB;")},
-        CopyCase{"BaseRefsAll", {glyph("$8FBB", "$0"), glyph("$9089", "$E010F")}, 1, true, true, true,
+        CopyCase{"BasePlainAll", {glyph("$8FBB", "$0"), glyph("$8FBB", "$0"), glyph("$8FBB", "$0")}, 0, All, Characters,
+                 Base, QStringLiteral("辻辻辻")},
+        CopyCase{"SelectedRefs", {glyph("$8FBB", "$E0100")}, 0, Current, References, Glyph,
+                 QStringLiteral("&#x8FBB;&#xE0100;")},
+        CopyCase{"SelectedRefsNoSelector", {glyph("$8FBB", "$0")}, 0, Current, References, Glyph,
+                 QStringLiteral("&#x8FBB;")},
+        CopyCase{"SelectedRefsTrimmed", {glyph("$8FBB", "$0 ")}, 0, Current, References, Glyph,
+                 QStringLiteral("&#x8FBB;")},
+        CopyCase{"BaseRefsAll", {glyph("$8FBB", "$0"), glyph("$9089", "$E010F")}, 1, All, References, Base,
                  QStringLiteral("&#x8FBB;&#x9089;")},
-        CopyCase{"BasePlainBeyondBmp", {glyph("$20B9F", "$0")}, 0, false, false, true, QString::fromUtf8("𠮟")},
-        CopyCase{"BaseOfNoCode", {glyph("$0", "$0")}, 0, false, false, true, QString()},
-        CopyCase{"NoCurrent", {glyph("$8FBB", "$0")}, std::nullopt, false, false, false, QString()},
-        CopyCase{"SelectedPlainAll", {glyph("$8FBB", "$E0100"), glyph("$8FBB", "$E0100")}, 0, true, false, false,
+        CopyCase{"BasePlainBeyondBmp", {glyph("$20B9F", "$0")}, 0, Current, Characters, Base, QString::fromUtf8("𠮟")},
+        CopyCase{"BaseOfNoCode", {glyph("$0", "$0")}, 0, Current, Characters, Base, QString()},
+        CopyCase{"NoCurrent", {glyph("$8FBB", "$0")}, std::nullopt, Current, Characters, Glyph, QString()},
+        CopyCase{"SelectedPlainAll", {glyph("$8FBB", "$E0100"), glyph("$8FBB", "$E0100")}, 0, All, Characters, Glyph,
                  kGlyph + kGlyph},
-        CopyCase{"SelectedRefsAll", {glyph("$8FBB", "$E0100"), glyph("$9089", "$0")}, 0, true, true, false,
+        CopyCase{"SelectedRefsAll", {glyph("$8FBB", "$E0100"), glyph("$9089", "$0")}, 0, All, References, Glyph,
                  QStringLiteral("&#x8FBB;&#xE0100;&#x9089;")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CopyText, CodeThatIsNotANumberThrows)
 {
-    EXPECT_THROW(BaseCopyText({glyph("$XYZ", "$0")}, 0, false, false), CodeError);
+    EXPECT_THROW(CopyText({glyph("$XYZ", "$0")}, Current, 0, Base, Characters), CodeError);
 }
 
 TEST(DoubleClickAction, ModifierTable)
 {
-    using A = DblClickAction;
+    using A = DoubleClickAction;
+    const Qt::KeyboardModifiers alt = Qt::AltModifier, shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
     struct Case {
-        bool alt, shift, ctrl;
+        Qt::KeyboardModifiers held;
         A action;
     };
-    for (const Case c : {Case{true, true, true, A::Nothing}, Case{true, false, false, A::Unihan},
-                         Case{true, true, false, A::Wiktionary}, Case{true, false, true, A::Chise},
-                         Case{false, true, true, A::InsertReferences}, Case{false, true, false, A::InsertReferences},
-                         Case{false, false, true, A::InsertBase}, Case{false, false, false, A::InsertGlyph}})
-        EXPECT_EQ(DoubleClickAction(c.alt, c.shift, c.ctrl), c.action) << c.alt << c.shift << c.ctrl;
+    for (const Case c : {Case{alt | shift | ctrl, A::Nothing}, Case{alt, A::Unihan}, Case{alt | shift, A::Wiktionary},
+                         Case{alt | ctrl, A::Chise}, Case{shift | ctrl, A::InsertReferences},
+                         Case{shift, A::InsertReferences}, Case{ctrl, A::InsertBase}, Case{{}, A::InsertGlyph}})
+        EXPECT_EQ(DoubleClickActionFor(c.held), c.action) << KeysText(c.held);
 }
 
 TEST(LookupURL, Addresses)
 {
     const LookupBases b;
-    EXPECT_EQ(LookupURL(DblClickAction::Unihan, glyph("$20B9F", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Unihan, glyph("$20B9F", "$0"), b),
               QStringLiteral("https://www.unicode.org/cgi-bin/GetUnihanData.pl?codepoint=20B9F"));
-    EXPECT_EQ(LookupURL(DblClickAction::Wiktionary, glyph("$8FBB", "$0"), b), QStringLiteral("https://ja.wiktionary.org/wiki/辻"));
-    EXPECT_EQ(LookupURL(DblClickAction::Chise, glyph("$8FBB", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Wiktionary, glyph("$8FBB", "$0"), b),
+              QStringLiteral("https://ja.wiktionary.org/wiki/辻"));
+    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph("$8FBB", "$0"), b),
               QStringLiteral("https://www.chise.org/est/view/character/%E8%BE%BB"));
-    EXPECT_EQ(LookupURL(DblClickAction::Chise, glyph("$20B9F", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph("$20B9F", "$0"), b),
               QStringLiteral("https://www.chise.org/est/view/character/%F0%A0%AE%9F"));
     EXPECT_EQ(MJSearchURL(b), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
 }
 
 TEST(InsertionText, ThreeInsertions)
 {
-    const TFontInfo e = glyph("$8FBB", "$E0100");
-    EXPECT_EQ(InsertionText(DblClickAction::InsertReferences, e, kGlyph), QStringLiteral("&#x8FBB;&#xE0100;"));
-    EXPECT_EQ(InsertionText(DblClickAction::InsertReferences, glyph("$8FBB", "$0"), kGlyph), QStringLiteral("&#x8FBB;"));
-    EXPECT_EQ(InsertionText(DblClickAction::InsertBase, e, kGlyph), QStringLiteral("辻"));
-    EXPECT_EQ(InsertionText(DblClickAction::InsertGlyph, e, kGlyph), kGlyph);
+    const GlyphEntry e = glyph("$8FBB", "$E0100");
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), QStringLiteral("&#x8FBB;&#xE0100;"));
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, glyph("$8FBB", "$0")), QStringLiteral("&#x8FBB;"));
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertBase, e), QStringLiteral("辻"));
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertGlyph, e), kGlyph);
+}
+
+TEST(InsertionText, SelectorRuleIsTheCopysRule)
+{
+    // one rule for "no selector", blanks around "$0" included
+    const GlyphEntry e = glyph("$8FBB", "$0 ");
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), CopyText({e}, Current, 0, Glyph, References));
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), QStringLiteral("&#x8FBB;"));
 }
 
 namespace {
@@ -120,10 +135,15 @@ TEST(CollectVariants, PassesAndDuplicates)
 
 TEST(VariantCopyText, CellsAndReferences)
 {
-    const QStringList cells{"©", "𠮟"};
-    EXPECT_EQ(VariantCopyText(cells, 0, false, true), QStringLiteral("&#x00A9;"));
-    EXPECT_EQ(VariantCopyText(cells, 1, false, true), QStringLiteral("&#x20B9F;"));
-    EXPECT_EQ(VariantCopyText(cells, 0, true, true), QStringLiteral("&#x00A9;&#x20B9F;"));
-    EXPECT_EQ(VariantCopyText(cells, 0, true, false), QString::fromUtf8("©𠮟"));
+    const GlyphList cells = VariantEntries({"©", "𠮟"});
+    EXPECT_EQ(CopyText(cells, Current, 0, Glyph, References), QStringLiteral("&#x00A9;"));
+    EXPECT_EQ(CopyText(cells, Current, 1, Glyph, References), QStringLiteral("&#x20B9F;"));
+    EXPECT_EQ(CopyText(cells, All, 0, Glyph, References), QStringLiteral("&#x00A9;&#x20B9F;"));
+    EXPECT_EQ(CopyText(cells, All, 0, Glyph, Characters), QString::fromUtf8("©𠮟"));
+    EXPECT_EQ(cells[1].codeLine, QStringLiteral("U+20B9F"));
+}
+
+TEST(VariantWindowDock, RightEdgeLessTenPixels)
+{
     EXPECT_EQ(DockVariantWindow(100, 50, 577), QPoint(667, 50));
 }

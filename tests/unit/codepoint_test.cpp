@@ -31,25 +31,27 @@ TEST(Surrogates, Ranges)
 }
 
 struct ToTextCase {
+    const char *name;
     CodePoints in;
     std::vector<char16_t> out;
 };
+void PrintTo(const ToTextCase &c, std::ostream *os) { *os << c.name << " (" << c.in.size() << " code points)"; }
 class UCS4ToTextTable : public ::testing::TestWithParam<ToTextCase> {};
 TEST_P(UCS4ToTextTable, Units) { EXPECT_EQ(units(UCS4ToText(GetParam().in)), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Cases, UCS4ToTextTable,
     ::testing::Values(
-        ToTextCase{{}, {}},
-        ToTextCase{{0}, {}},
-        ToTextCase{{0, 0x41}, {}},                                 // first element 0
-        ToTextCase{{0x41, 0, 0x42, 0}, {0x41, 0x0000, 0x42}},      // inner 0 kept
-        ToTextCase{{0x41, 0x42}, {0x41, 0x42}},                    // no final 0
-        ToTextCase{{0x20000, 0}, {0xD840, 0xDC00}},
-        ToTextCase{{0x20B9F, 0xE0100, 0}, {0xD842, 0xDF9F, 0xDB40, 0xDD00}},
-        ToTextCase{{0xD800, 0}, {0xD800}},                         // lone surrogate value
-        ToTextCase{{0x10FFFF, 0}, {0xDBFF, 0xDFFF}},
-        ToTextCase{{0x110000, 0}, {0xDC00, 0xDC00}},               // above 10FFFF: no crash
-        ToTextCase{{0xFFFFFFFF, 0}, {char16_t((0xD800 | ((0xFFFFFFFFu - 0x10000) >> 10)) & 0xFFFF), 0xDFFF}}),
-    [](const auto &info) { return std::to_string(info.index); });
+        ToTextCase{"Empty", {}, {}},
+        ToTextCase{"OnlyTheFinalZero", {0}, {}},
+        ToTextCase{"FirstElementZero", {0, 0x41}, {}},
+        ToTextCase{"InnerZeroKept", {0x41, 0, 0x42, 0}, {0x41, 0x0000, 0x42}},
+        ToTextCase{"NoFinalZero", {0x41, 0x42}, {0x41, 0x42}},
+        ToTextCase{"FirstBeyondBmp", {0x20000, 0}, {0xD840, 0xDC00}},
+        ToTextCase{"GlyphWithSelector", {0x20B9F, 0xE0100, 0}, {0xD842, 0xDF9F, 0xDB40, 0xDD00}},
+        ToTextCase{"LoneSurrogateValue", {0xD800, 0}, {0xD800}},
+        ToTextCase{"Last", {0x10FFFF, 0}, {0xDBFF, 0xDFFF}},
+        ToTextCase{"Above10FFFFNoCrash", {0x110000, 0}, {0xDC00, 0xDC00}},
+        ToTextCase{"Largest", {0xFFFFFFFF, 0}, {char16_t((0xD800 | ((0xFFFFFFFFu - 0x10000) >> 10)) & 0xFFFF), 0xDFFF}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(CodePointToText, Edges)
 {
@@ -59,9 +61,11 @@ TEST(CodePointToText, Edges)
 }
 
 struct ToUcs4Case {
+    const char *name;
     std::vector<char16_t> in;
     CodePoints out;
 };
+void PrintTo(const ToUcs4Case &c, std::ostream *os) { *os << c.name << " (" << c.in.size() << " units)"; }
 class TextToUCS4Table : public ::testing::TestWithParam<ToUcs4Case> {};
 TEST_P(TextToUCS4Table, Elements)
 {
@@ -72,14 +76,14 @@ TEST_P(TextToUCS4Table, Elements)
 }
 INSTANTIATE_TEST_SUITE_P(Cases, TextToUCS4Table,
     ::testing::Values(
-        ToUcs4Case{{}, {}},
-        ToUcs4Case{{0x9089}, {0x9089, 0}},
-        ToUcs4Case{{0xD842, 0xDF9F, 0xDB40, 0xDD00}, {0x20B9F, 0xE0100, 0}},
-        ToUcs4Case{{0xD800}, {0}},                          // lone high dropped
-        ToUcs4Case{{0xD800, 0xD801, 0xDC00}, {0x10400, 0}}, // high, high, low
-        ToUcs4Case{{0xDC00, 0x41}, {0x41, 0}},              // lone low skipped
-        ToUcs4Case{{0x41, 0x0000, 0x42}, {0x41, 0, 0x42, 0}}),
-    [](const auto &info) { return std::to_string(info.index); });
+        ToUcs4Case{"Empty", {}, {}},
+        ToUcs4Case{"OneCharacter", {0x9089}, {0x9089, 0}},
+        ToUcs4Case{"SurrogatePairs", {0xD842, 0xDF9F, 0xDB40, 0xDD00}, {0x20B9F, 0xE0100, 0}},
+        ToUcs4Case{"LoneHighDropped", {0xD800}, {0}},
+        ToUcs4Case{"HighHighLow", {0xD800, 0xD801, 0xDC00}, {0x10400, 0}},
+        ToUcs4Case{"LoneLowSkipped", {0xDC00, 0x41}, {0x41, 0}},
+        ToUcs4Case{"InnerZeroKept", {0x41, 0x0000, 0x42}, {0x41, 0, 0x42, 0}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RoundTrip, TextThroughCodePoints)
 {

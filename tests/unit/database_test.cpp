@@ -1,3 +1,4 @@
+#include "characterdata.h"
 #include "database.h"
 #include "fixturedb.h"
 
@@ -132,5 +133,37 @@ TEST(DatabaseOpen, ClearMessagesForFilesThatAreNotOurDatabase)
             EXPECT_TRUE(e.message().contains(c.expect)) << e.message().toStdString();
         }
         EXPECT_FALSE(db.isOpen());
+    }
+}
+
+TEST_F(QueryTest, StatementScopeLeavesTheStatementCleanForItsNextRun)
+{
+    const std::string_view sql = "select * from mj where ucs=:v order by ivs";
+    {
+        Statement st(db, sql);
+        st.bind("V", QStringLiteral("U+9089"));
+        ASSERT_TRUE(st.next()); // left after the first of three rows
+        EXPECT_EQ(st.text(st.column("mjcode")), QStringLiteral("MJ028000"));
+    }
+    {
+        Statement st(db, sql); // the same prepared statement, from its start, unbound
+        EXPECT_FALSE(st.next());
+    }
+    Statement st(db, sql);
+    st.bind("v", QStringLiteral("U+9089"));
+    int rows = 0;
+    while (st.next())
+        ++rows;
+    EXPECT_EQ(rows, 3);
+}
+
+TEST(DatabaseClosed, EveryQuestionSaysSo)
+{
+    CharacterData data;
+    try {
+        data.recordsWithGlyph(QStringLiteral("一"));
+        FAIL() << "no error";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("データベースが開かれていません．"));
     }
 }

@@ -1,8 +1,7 @@
 // Pure operations of the glyph grid, record browsing, search text and lists.
+#include "entries.h"
 #include "fixturedb.h"
 #include "glyphgrid.h"
-#include "lists.h"
-#include "refill.h"
 #include "searchkey.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +23,9 @@ TEST(FillGlyphGrid, RowsAndCells)
 
 TEST(DetailTexts, OneAndTwoBlanks)
 {
-    TFontInfo e;
-    e.CodeLIst = QStringLiteral("MJ028000   U+9089   E010F");
-    e.Yomi = QStringLiteral("18 画　ヘン");
+    GlyphEntry e;
+    e.codeLine = QStringLiteral("MJ028000   U+9089   E010F");
+    e.readingLine = QStringLiteral("18 画　ヘン");
     const auto [code, reading] = DetailTexts(e);
     EXPECT_EQ(code, QStringLiteral(" MJ028000   U+9089   E010F"));
     EXPECT_EQ(reading, QStringLiteral("  18 画　ヘン"));
@@ -34,13 +33,13 @@ TEST(DetailTexts, OneAndTwoBlanks)
 
 TEST(GlyphLabel, NewFormJoyoAndNone)
 {
-    TFontInfo e;
+    GlyphEntry e;
     EXPECT_FALSE(GlyphLabel(e).has_value());
-    e.Sesaku = QStringLiteral("常用漢字");
+    e.category = QStringLiteral("常用漢字");
     EXPECT_EQ(GlyphLabel(e), QStringLiteral("常用漢字"));
-    e.NewGlyph = QStringLiteral("5B66");
+    e.newForm = QStringLiteral("5B66");
     EXPECT_EQ(GlyphLabel(e), QStringLiteral("新字体"));
-    e.Sesaku = QStringLiteral("人名用漢字");
+    e.category = QStringLiteral("人名用漢字");
     EXPECT_EQ(GlyphLabel(e), QStringLiteral("人名用漢字"));
 }
 
@@ -60,63 +59,70 @@ TEST(ResultCountTitle, Wording)
 class RecordEntryTest : public ::testing::Test {
 protected:
     FixtureDb fx{"schema.sql", "browse.sql"};
-    Database db;
-    Query row{&db}, lookup{&db};
-    void SetUp() override { db.open(fx.path()); }
-    TFontInfo entry(const char *mj, RefillMode mode, const OldNewPair &pair)
+    CharacterData data;
+    void SetUp() override { data.open(fx.path()); }
+    GlyphRecord record(const char *mj)
     {
-        row.setSql(QStringLiteral("select * from mj where MJcode=:c"));
-        row.bindText(QStringLiteral("c"), QString::fromLatin1(mj));
-        row.open();
-        return MakeRecordEntry(row, mode, pair, &lookup);
+        Query q(&data.database());
+        q.setSql(QStringLiteral("select * from mj where MJcode=:c"));
+        q.bindText(QStringLiteral("c"), QString::fromLatin1(mj));
+        q.open();
+        return {q.text("MJcode"), q.text("ucs"),  q.text("ivs"),   q.text("font"),
+                q.integer("kakusu"), q.text("yomi"), q.text("sesaku")};
     }
 };
 
 TEST_F(RecordEntryTest, FieldsOfRowsWithAndWithoutSelector)
 {
-    const TFontInfo a = entry("MJ028000", RefillMode::Record, {});
-    EXPECT_EQ(a.CodeLIst, QStringLiteral("MJ028000   U+9089   E010F"));
-    EXPECT_EQ(a.Yomi, QStringLiteral("18 画　ヘン・あたり"));
-    EXPECT_EQ(a.ucs, QStringLiteral("$9089"));
-    EXPECT_EQ(a.ivs, QStringLiteral("$E010F"));
-    EXPECT_TRUE(a.NewGlyph.isEmpty());
-    const TFontInfo b = entry("MJ000011", RefillMode::Record, {});
-    EXPECT_EQ(b.CodeLIst, QStringLiteral("MJ000011   U+4E59   ")); // ends in three blanks
-    EXPECT_EQ(b.Yomi, QStringLiteral("1 画　"));                    // a yomi of one character
-    EXPECT_EQ(b.ivs, QStringLiteral("$0"));
-    EXPECT_EQ(entry("MJ057000", RefillMode::Record, {}).ucs, QStringLiteral("$20B9F"));
+    const GlyphEntry a = FamilyEntry(record("MJ028000"), {});
+    EXPECT_EQ(a.codeLine, QStringLiteral("MJ028000   U+9089   E010F"));
+    EXPECT_EQ(a.readingLine, QStringLiteral("18 画　ヘン・あたり"));
+    EXPECT_EQ(a.baseCode, QStringLiteral("$9089"));
+    EXPECT_EQ(a.selectorCode, QStringLiteral("$E010F"));
+    EXPECT_EQ(a.glyph, QString::fromUtf8("邉\U000E010F"));
+    EXPECT_TRUE(a.newForm.isEmpty());
+    const GlyphEntry b = FamilyEntry(record("MJ000011"), {});
+    EXPECT_EQ(b.codeLine, QStringLiteral("MJ000011   U+4E59   ")); // ends in three blanks
+    EXPECT_EQ(b.readingLine, QStringLiteral("1 画　"));             // a yomi of one character
+    EXPECT_EQ(b.selectorCode, QStringLiteral("$0"));
+    EXPECT_EQ(FamilyEntry(record("MJ057000"), {}).baseCode, QStringLiteral("$20B9F"));
 }
 
-TEST_F(RecordEntryTest, NewFormMarkInBothModes)
+TEST_F(RecordEntryTest, NewFormMarkInFamiliesAndResultLists)
 {
-    const OldNewPair pair = FindOldNewPair(lookup, QStringLiteral("5B78"));
+    const OldNewPair pair = data.oldNewPairOf(QStringLiteral("5B78"));
     EXPECT_EQ(pair.olducs, QStringLiteral("5B78"));
     EXPECT_EQ(pair.newucs, QStringLiteral("5B66"));
-    EXPECT_EQ(FindOldNewPair(lookup, QStringLiteral("5B66")).olducs, QStringLiteral("5B78"));
-    EXPECT_TRUE(FindOldNewPair(lookup, QStringLiteral("9089")).olducs.isEmpty());
-    EXPECT_EQ(entry("MJ006931", RefillMode::Record, pair).NewGlyph, QStringLiteral("5B66"));
-    EXPECT_EQ(entry("MJ006950", RefillMode::Record, pair).NewGlyph, QString());
-    EXPECT_EQ(entry("MJ006930", RefillMode::ResultList, {}).NewGlyph, QStringLiteral("5B66"));
-    EXPECT_EQ(entry("MJ006950", RefillMode::ResultList, {}).NewGlyph, QString());
+    EXPECT_EQ(data.oldNewPairOf(QStringLiteral("5B66")).olducs, QStringLiteral("5B78"));
+    EXPECT_TRUE(data.oldNewPairOf(QStringLiteral("9089")).olducs.isEmpty());
+    EXPECT_EQ(FamilyEntry(record("MJ006931"), pair).newForm, QStringLiteral("5B66"));
+    EXPECT_EQ(FamilyEntry(record("MJ006950"), pair).newForm, QString());
+    EXPECT_EQ(ResultEntry(record("MJ006930"), data).newForm, QStringLiteral("5B66"));
+    EXPECT_EQ(ResultEntry(record("MJ006950"), data).newForm, QString());
 }
 
 struct NormCase {
+    const char *name;
     const char *in;
     const char *out;
 };
+void PrintTo(const NormCase &c, std::ostream *os) { *os << c.name << ": \"" << c.in << "\" -> \"" << c.out << '"'; }
 class NormalizeTable : public ::testing::TestWithParam<NormCase> {};
 TEST_P(NormalizeTable, Text)
 {
     EXPECT_EQ(NormalizeSearchText(QString::fromUtf8(GetParam().in)), QString::fromUtf8(GetParam().out));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTable,
-    ::testing::Values(NormCase{"u+9089", "U+9089"}, NormCase{"ｕ＋９０８９", "U+9089"}, NormCase{"9089", "9089"},
-                      NormCase{"mj012345", "MJ012345"}, NormCase{"ＭＪ０１２３４５", "MJ012345"},
-                      NormCase{" 　 ", ""}, NormCase{"\t\n", ""}, NormCase{"木 4", "木4"}, NormCase{"ｶﾞ", "ｶﾞ"},
-                      NormCase{"ä", "ä"}, NormCase{"\tx", "\tX"}),
-    [](const auto &info) { return std::to_string(info.index); });
+    ::testing::Values(NormCase{"LowerUPlus", "u+9089", "U+9089"}, NormCase{"FullWidth", "ｕ＋９０８９", "U+9089"},
+                      NormCase{"Digits", "9089", "9089"}, NormCase{"LowerMJ", "mj012345", "MJ012345"},
+                      NormCase{"FullWidthMJ", "ＭＪ０１２３４５", "MJ012345"}, NormCase{"OnlyBlanks", " 　 ", ""},
+                      NormCase{"OnlyControls", "\t\n", ""}, NormCase{"InnerBlank", "木 4", "木4"},
+                      NormCase{"HalfWidthKanaKept", "ｶﾞ", "ｶﾞ"}, NormCase{"NonAsciiLetterKept", "ä", "ä"},
+                      NormCase{"LeadingTabKept", "\tx", "\tX"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct KeyCase {
+    const char *name;
     const char *in;
     const char *key;
     int digitPos;
@@ -124,25 +130,32 @@ struct KeyCase {
     char32_t first;
     bool digitOrKana;
 };
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << c.name << ": \"" << c.in << '"'; }
 class ParseKeyTable : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(ParseKeyTable, Fields)
 {
     const auto &c = GetParam();
-    const TSearchKey k = ParseSearchKey(QString::fromUtf8(c.in));
-    EXPECT_EQ(k.Key, QString::fromUtf8(c.key));
-    EXPECT_EQ(k.DigitPos, c.digitPos);
-    EXPECT_EQ(k.Number, c.number);
-    EXPECT_EQ(k.FirstCode, c.first);
-    EXPECT_EQ(k.DigitOrKana, c.digitOrKana);
+    const SearchKey k = ParseSearchKey(QString::fromUtf8(c.in));
+    EXPECT_EQ(k.text, QString::fromUtf8(c.key));
+    EXPECT_EQ(k.digitPos, c.digitPos);
+    EXPECT_EQ(k.number, c.number);
+    EXPECT_EQ(k.firstCode, c.first);
+    EXPECT_EQ(k.startsWithDigitOrKana, c.digitOrKana);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ParseKeyTable,
-    ::testing::Values(KeyCase{"U+9089", "9089", 1, 9089, U'9', true}, KeyCase{"MJ012345", "012345", 1, 12345, U'0', true},
-                      KeyCase{"U+MJ12", "12", 1, 12, U'1', true}, KeyCase{"木12", "木12", 2, 12, U'木', false},
-                      KeyCase{"木12画", "木12画", 2, 0, U'木', false}, KeyCase{"U+20B9F", "20B9F", 1, 0, U'2', true},
-                      KeyCase{"き", "き", -1, -1, U'き', true}, KeyCase{"𠮟", "𠮟", -1, -1, 0x20B9F, false},
-                      KeyCase{"0X1F", "0X1F", 1, 31, U'0', true}, KeyCase{"99999999999", "99999999999", 1, 0, U'9', true},
-                      KeyCase{"U+", "", -1, -1, 0, false}, KeyCase{"MJU+MJ1", "MJ1", 3, 1, U'M', false}),
-    [](const auto &info) { return std::to_string(info.index); });
+    ::testing::Values(KeyCase{"CodePoint", "U+9089", "9089", 1, 9089, U'9', true},
+                      KeyCase{"MJCode", "MJ012345", "012345", 1, 12345, U'0', true},
+                      KeyCase{"UPlusMJ", "U+MJ12", "12", 1, 12, U'1', true},
+                      KeyCase{"RadicalAndStrokes", "木12", "木12", 2, 12, U'木', false},
+                      KeyCase{"NumberFollowedByText", "木12画", "木12画", 2, 0, U'木', false},
+                      KeyCase{"HexDigitsAreNoNumber", "U+20B9F", "20B9F", 1, 0, U'2', true},
+                      KeyCase{"Kana", "き", "き", -1, -1, U'き', true},
+                      KeyCase{"BeyondBmp", "𠮟", "𠮟", -1, -1, 0x20B9F, false},
+                      KeyCase{"HexNumber", "0X1F", "0X1F", 1, 31, U'0', true},
+                      KeyCase{"NumberBeyond32Bits", "99999999999", "99999999999", 1, 0, U'9', true},
+                      KeyCase{"OnlyUPlus", "U+", "", -1, -1, 0, false},
+                      KeyCase{"FirstOfEachRemoved", "MJU+MJ1", "MJ1", 3, 1, U'M', false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SingleCodePoint, GlyphSelectorAndLonger)
 {
@@ -151,8 +164,8 @@ TEST(SingleCodePoint, GlyphSelectorAndLonger)
     EXPECT_EQ(SingleCodePoint(ParseSearchKey(QString::fromUtf8("𠮟\U000E0100"))), U'𠮟');
     EXPECT_EQ(SingleCodePoint(ParseSearchKey(QStringLiteral("邉X"))), 0u);
     EXPECT_EQ(SingleCodePoint(ParseSearchKey(QStringLiteral("邉邉邉"))), 0u);
-    EXPECT_TRUE(ParseSearchKey(QStringLiteral("12")).KeyIsNumber);
-    EXPECT_FALSE(ParseSearchKey(QStringLiteral("12画")).KeyIsNumber);
+    EXPECT_TRUE(ParseSearchKey(QStringLiteral("12")).isWholeNumber);
+    EXPECT_FALSE(ParseSearchKey(QStringLiteral("12画")).isWholeNumber);
 }
 
 TEST(RadicalDescription, EightPieces)
@@ -169,20 +182,21 @@ TEST(HentaiganaEntries, FieldsOfHentaiganaAndParent)
 {
     FixtureDb fx(FixtureText("schema.sql")
                  + QStringLiteral("insert into hentaikana values ('U+1B017','𛀗','MJ090023','・か・','u+304B');"));
-    Database db;
-    db.open(fx.path());
-    Query q(&db);
-    q.setSql(QStringLiteral("select * from hentaikana"));
-    q.open();
-    const TFontInfo h = MakeHentaiganaEntry(q);
-    EXPECT_EQ(h.Sesaku, QStringLiteral("変体仮名"));
-    EXPECT_EQ(h.CodeLIst, QStringLiteral("MJ090023   U+1B017"));
-    EXPECT_EQ(h.Yomi, QStringLiteral("か   字母 : か"));
-    EXPECT_EQ(h.ucs, QStringLiteral("$1B017"));
-    EXPECT_EQ(h.ivs, QStringLiteral("$0"));
-    const TFontInfo p = MakeParentEntry(q);
-    EXPECT_EQ(p.Sesaku, QStringLiteral("字母"));
-    EXPECT_EQ(p.CodeLIst, QStringLiteral("u+304B"));
-    EXPECT_EQ(p.ucs, QStringLiteral("$304B")); // case ignored for the parent
-    EXPECT_TRUE(p.Yomi.isEmpty());
+    CharacterData data;
+    data.open(fx.path());
+    const auto rows = data.allHentaigana();
+    ASSERT_EQ(rows.size(), 1u);
+    const GlyphEntry h = HentaiganaEntry(rows.front());
+    EXPECT_EQ(h.category, QStringLiteral("変体仮名"));
+    EXPECT_EQ(h.codeLine, QStringLiteral("MJ090023   U+1B017"));
+    EXPECT_EQ(h.readingLine, QStringLiteral("か   字母 : か"));
+    EXPECT_EQ(h.baseCode, QStringLiteral("$1B017"));
+    EXPECT_EQ(h.selectorCode, QStringLiteral("$0"));
+    EXPECT_EQ(h.glyph, QString::fromUtf8("𛀗"));
+    const GlyphEntry p = ParentEntry(rows.front());
+    EXPECT_EQ(p.category, QStringLiteral("字母"));
+    EXPECT_EQ(p.codeLine, QStringLiteral("u+304B"));
+    EXPECT_EQ(p.baseCode, QStringLiteral("$304B")); // case ignored for the parent
+    EXPECT_EQ(p.glyph, QStringLiteral("か"));
+    EXPECT_TRUE(p.readingLine.isEmpty());
 }

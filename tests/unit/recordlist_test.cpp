@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using Column = RecordList::Column;
+
 class RecordListTest : public ::testing::Test {
 protected:
     FixtureDb fx{"schema.sql", "browse.sql"};
@@ -12,9 +14,8 @@ protected:
     void SetUp() override
     {
         db.open(fx.path());
-        list.afterScroll = [this] { refills << list.value(QStringLiteral("MJcode")); };
-        list.setSql(QStringLiteral("select * from mj order by ucsnum, ivs "));
-        list.open();
+        QObject::connect(&list, &RecordList::moved, [this] { refills << list.value(Column::MJcode); });
+        list.open(RecordOrder::CodePoint);
     }
 };
 
@@ -28,42 +29,50 @@ TEST_F(RecordListTest, OpeningNotifiesOnceForTheFirstRowInOrder)
 TEST_F(RecordListTest, LocateFindsFirstRowInCurrentOrderAndAlwaysNotifies)
 {
     refills.clear();
-    EXPECT_TRUE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+9089")));
-    EXPECT_EQ(list.value(QStringLiteral("mjcode")), QStringLiteral("MJ028000")); // E010F sorts first
-    EXPECT_TRUE(list.Locate(QStringLiteral("MJcode"), QStringLiteral("MJ028000"))); // already current
+    EXPECT_TRUE(list.locate(Column::Ucs, QStringLiteral("U+9089")));
+    EXPECT_EQ(list.value(Column::MJcode), QStringLiteral("MJ028000")); // E010F sorts first
+    EXPECT_TRUE(list.locate(Column::MJcode, QStringLiteral("MJ028000"))); // already current
     EXPECT_EQ(refills, (QStringList{"MJ028000", "MJ028000"}));
 
     refills.clear();
-    EXPECT_FALSE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+9089 ")));
-    EXPECT_FALSE(list.Locate(QStringLiteral("ucs"), QStringLiteral("u+9089"))); // case counts
-    EXPECT_FALSE(list.Locate(QStringLiteral("MJcode"), QStringLiteral("mj028000")));
+    EXPECT_FALSE(list.locate(Column::Ucs, QStringLiteral("U+9089 ")));
+    EXPECT_FALSE(list.locate(Column::Ucs, QStringLiteral("u+9089"))); // case counts
+    EXPECT_FALSE(list.locate(Column::MJcode, QStringLiteral("mj028000")));
     EXPECT_TRUE(refills.isEmpty());
-    EXPECT_EQ(list.value(QStringLiteral("MJcode")), QStringLiteral("MJ028000"));
+    EXPECT_EQ(list.value(Column::MJcode), QStringLiteral("MJ028000"));
+}
+
+TEST_F(RecordListTest, FindLooksWithoutMoving)
+{
+    refills.clear();
+    EXPECT_EQ(list.find(Column::Ucs, QStringLiteral("U+9089")), list.find(Column::MJcode, QStringLiteral("MJ028000")));
+    EXPECT_EQ(list.find(Column::Ucs, QStringLiteral("U+0000")), -1);
+    EXPECT_EQ(list.current(), 0);
+    EXPECT_TRUE(refills.isEmpty());
 }
 
 TEST_F(RecordListTest, ReorderingChangesWhichRowLocateFinds)
 {
-    list.setSql(QStringLiteral("select * from mj order by kakusu, busyuNo "));
-    list.open();
-    EXPECT_TRUE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+5B66")));
+    list.open(RecordOrder::StrokesAndRadical);
+    EXPECT_EQ(list.order(), RecordOrder::StrokesAndRadical);
+    EXPECT_TRUE(list.locate(Column::Ucs, QStringLiteral("U+5B66")));
     EXPECT_EQ(list.current(), 3); // after 一, 乙 and 𠮟
 }
 
-TEST_F(RecordListTest, UserMoveNotifiesOnlyOnChangeAndSuspendKeepsNotifying)
+TEST_F(RecordListTest, UserMoveNotifiesOnlyOnChange)
 {
-    int follows = 0;
-    list.currentRowChanged = [&](int) { ++follows; };
+    int resets = 0;
+    QObject::connect(&list, &RecordList::rowsReplaced, [&] { ++resets; });
     refills.clear();
     list.setCurrent(0);
     EXPECT_TRUE(refills.isEmpty());
     list.setCurrent(3);
     EXPECT_EQ(refills.size(), 1);
-    list.suspendDisplay();
-    EXPECT_TRUE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+4E59")));
-    EXPECT_EQ(follows, 0);
+    EXPECT_TRUE(list.locate(Column::Ucs, QStringLiteral("U+4E59")));
     EXPECT_EQ(refills.size(), 2);
-    list.resumeDisplay();
-    EXPECT_EQ(follows, 1);
+    EXPECT_EQ(resets, 0);
+    list.open(RecordOrder::CodePoint);
+    EXPECT_EQ(resets, 1); // one reset per open, with the rows in place
 }
 
 TEST(RecordListEmpty, NoRowsNoNotification)
@@ -73,26 +82,33 @@ TEST(RecordListEmpty, NoRowsNoNotification)
     db.open(fx.path());
     RecordList list(&db);
     int n = 0;
-    list.afterScroll = [&] { ++n; };
-    list.setSql(QStringLiteral("select * from mj order by ucsnum, ivs "));
-    list.open();
+    QObject::connect(&list, &RecordList::moved, [&] { ++n; });
+    list.open(RecordOrder::CodePoint);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(list.value(QStringLiteral("MJcode")), QString());
-    EXPECT_FALSE(list.Locate(QStringLiteral("ucs"), QStringLiteral("U+4E00")));
+    EXPECT_EQ(list.value(Column::MJcode), QString());
+    EXPECT_FALSE(list.locate(Column::Ucs, QStringLiteral("U+4E00")));
 }
 
 TEST_F(RecordListTest, RowsLoadedBeforehandBehaveLikeAnOpen)
 {
-    RecordList::Snapshot loaded = RecordList::Load(fx.path(), QStringLiteral("select * from mj order by ucsnum, ivs "));
+    RecordList::Snapshot loaded = RecordList::load(fx.path(), RecordOrder::CodePoint);
     RecordList other(&db);
     QStringList seen;
-    other.afterScroll = [&] { seen << other.value(QStringLiteral("MJcode")); };
+    QObject::connect(&other, &RecordList::moved, [&] { seen << other.value(Column::MJcode); });
     other.open(std::move(loaded));
     ASSERT_EQ(other.count(), list.count());
     for (int i = 0; i < list.count(); ++i)
         EXPECT_EQ(other.row(i).mjcode, list.row(i).mjcode);
     EXPECT_EQ(seen, QStringList{"MJ000010"});
-    EXPECT_TRUE(other.Locate(QStringLiteral("ucs"), QStringLiteral("U+9089")));
-    EXPECT_EQ(other.value(QStringLiteral("MJcode")), QStringLiteral("MJ028000"));
-    EXPECT_THROW(RecordList::Load(fx.folder() + QStringLiteral("/none.db3"), other.sql()), DbError);
+    EXPECT_TRUE(other.locate(Column::Ucs, QStringLiteral("U+9089")));
+    EXPECT_EQ(other.value(Column::MJcode), QStringLiteral("MJ028000"));
+    EXPECT_THROW(RecordList::load(fx.folder() + QStringLiteral("/none.db3"), other.order()), DbError);
+}
+
+TEST_F(RecordListTest, FailedOpenClosesTheList)
+{
+    db.close();
+    EXPECT_THROW(list.open(RecordOrder::StrokesAndRadical), DbError);
+    EXPECT_FALSE(list.isOpen());
+    EXPECT_EQ(list.count(), 0);
 }

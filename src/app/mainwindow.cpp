@@ -1,0 +1,351 @@
+// The main window's construction, placement, settings and frame.
+#include "mainwindow.h"
+
+#include "glyphgridview.h"
+#include "platform.h"
+#include "recordgrid.h"
+#include "variantwindow.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QToolTip>
+#include <QWindow>
+
+namespace {
+constexpr int kClientWidth = 561;
+constexpr int kClientHeight = 515;
+constexpr int kPanelHeight = 45;
+constexpr int kRecordWidth = 109;
+
+QFont pixelFont(const QString &family, int px)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    return f;
+}
+}
+
+MainWindow::MainWindow(Options options, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      opt(std::move(options))
+{
+    setObjectName(QStringLiteral("mainWindow"));
+    if (!opt.platform)
+        ownPlatform = CreatePlatform();
+    platform = opt.platform ? opt.platform : ownPlatform.get();
+    setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    setWindowTitle(kTitle);
+
+    buildTopBar();
+    recordGrid = new RecordGrid(records, font(), this);
+    recordGrid->setObjectName(QStringLiteral("recordGrid"));
+    codeLine = new QLineEdit(this);
+    codeLine->setObjectName(QStringLiteral("codeLine"));
+    readingLine = new QLineEdit(this);
+    readingLine->setObjectName(QStringLiteral("readingLine"));
+    for (QLineEdit *e : {codeLine, readingLine}) {
+        e->setReadOnly(true);
+        e->setFrame(false);
+        e->installEventFilter(this);
+    }
+    codeLine->setFont(pixelFont(QStringLiteral("Courier New"), 15));
+    readingLine->setFont(pixelFont(QStringLiteral("Meiryo UI"), 13));
+    glyphGrid = new GlyphGridView(DropSite::GlyphGrid, this);
+    glyphGrid->setObjectName(QStringLiteral("glyphGrid"));
+    glyphGrid->setGlyphFont(FontWithCellHeight(recordGrid->font().family(), 85));
+    glyphGrid->setCellSize(82);
+    glyphGrid->setGlyphModel(&results);
+    glyphGrid->setDropSources({DropSite::VariantGrid});
+    connectGlyphGrid();
+    connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
+    connect(recordGrid, &QTableView::clicked, this, [this] { guarded([this] { relocateCurrentRecord(); }); });
+    connect(recordGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { guarded([&] { recordTitleClicked(section); }); });
+    connect(platform, &Platform::insertionStarted, this, [this] { setStayOnTop(false); });
+    connect(platform, &Platform::insertionFinished, this, [this] {
+        setStayOnTop(true);
+        if (variantWindow && variantWindow->isVisible())
+            variantWindow->raise();
+    });
+    connect(platform, &Platform::insertionImpossible, this,
+            [this](const QString &message) { QToolTip::showText(mapToGlobal(QPoint(120, 60)), message, this); });
+
+    setFixedWidth(kClientWidth);
+    resize(kClientWidth, kClientHeight);
+    openDatabase();
+    showBrowserIcon();
+    loadSettings();
+    showStayOnTopMark();
+    layoutChildren();
+    // placement happens when the window is first shown
+}
+
+MainWindow::~MainWindow()
+{
+    if (!closed)
+        saveSettings();
+}
+
+void MainWindow::buildTopBar()
+{
+    auto *bar = new TopBar(this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setGeometry(0, 0, kClientWidth, kPanelHeight);
+    bar->setToolTip(QStringLiteral("ダブルクリックで最前面表示を切り替えます"));
+    connect(bar, &TopBar::doubleClicked, this, &MainWindow::toggleStayOnTop);
+    mjSearchIcon = new ClickableIcon(bar);
+    mjSearchIcon->setObjectName(QStringLiteral("mjSearchIcon"));
+    mjSearchIcon->setGeometry(11, 6, 40, 32);
+    mjSearchIcon->setAlignment(Qt::AlignCenter);
+    mjSearchIcon->setCursor(Qt::PointingHandCursor);
+    connect(mjSearchIcon, &ClickableIcon::clicked, this, &MainWindow::openMJSearch);
+    searchBox = new SearchBox(bar);
+    searchBox->setObjectName(QStringLiteral("searchBox"));
+    searchBox->setGeometry(61, 7, 132, 31);
+    searchBox->setFont(pixelFont(QStringLiteral("IPAmj明朝"), 21));
+    searchBox->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
+                                         "Shift: 部首 / Ctrl: 部首の文字・画数・読み"));
+    connect(searchBox, &SearchBox::enterReleased, this, [this] { runSearch(SearchTrigger::EnterKey); });
+    connect(searchBox, &SearchBox::glyphDropped, this, [this](const QString &glyph) {
+        searchBox->setText(glyph);
+        runSearch(SearchTrigger::Drop);
+    });
+    auto button = [bar](const char *name, const QString &caption, QRect geo, const QString &tip) {
+        auto *b = new QToolButton(bar);
+        b->setObjectName(QLatin1String(name));
+        b->setText(caption);
+        b->setGeometry(geo);
+        b->setAutoRaise(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setToolTip(tip);
+        return b;
+    };
+    searchButton = button("searchButton", QStringLiteral("検索"), {197, 7, 40, 32}, {});
+    hentaiganaButton = button("hentaiganaButton", QStringLiteral("変体仮名"), {241, 7, 63, 32},
+                              QStringLiteral("変体仮名の一覧 (0: すべて, か / 304B: その字母)"));
+    copyBaseButton = button("copyBaseButton", QStringLiteral("基底文字コピー"), {357, 7, 98, 28},
+                            QStringLiteral("基底文字をコピー (Shift: &#x…; 形式)"));
+    copyGlyphButton = button("copyGlyphButton", QStringLiteral("選択文字コピー"), {456, 7, 91, 28},
+                             QStringLiteral("選択した字形をコピー (Shift: &#x…; 形式)"));
+    connect(searchButton, &QToolButton::clicked, this, [this] { runSearch(SearchTrigger::SearchButton); });
+    connect(hentaiganaButton, &QToolButton::clicked, this, &MainWindow::listHentaigana);
+    connect(copyBaseButton, &QToolButton::clicked, this, &MainWindow::copyBase);
+    connect(copyGlyphButton, &QToolButton::clicked, this, &MainWindow::copyGlyph);
+    stayOnTopMark = new QLabel(bar);
+    stayOnTopMark->setObjectName(QStringLiteral("stayOnTopMark"));
+    stayOnTopMark->setGeometry(308, 12, 46, 20);
+    stayOnTopMark->setAlignment(Qt::AlignCenter);
+    stayOnTopMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void MainWindow::openDatabase()
+{
+    const QString path = opt.databasePath.isEmpty() ? QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3"))
+                                                    : QFileInfo(opt.databasePath).absoluteFilePath();
+    // Opening the record list shows its first record's family.
+    try {
+        data.open(path);
+        std::optional<RecordList::Snapshot> loaded;
+        if (opt.preloadedRecords)
+            loaded = std::exchange(opt.preloadedRecords, nullptr)();
+        if (loaded && loaded->order == RecordOrder::CodePoint)
+            records.open(std::move(*loaded));
+        else
+            records.open(RecordOrder::CodePoint);
+    } catch (const DbError &e) {
+        data.close();
+        copyBaseButton->setEnabled(false);
+        copyGlyphButton->setEnabled(false);
+        const QString msg = QStringLiteral("データベースを開けませんでした．\n%1").arg(e.message());
+        lastErrorText = msg;
+        if (opt.showErrors)
+            QTimer::singleShot(0, this, [this, msg] { warn(QStringLiteral("データベース"), msg); });
+    }
+}
+
+void MainWindow::loadSettings()
+{
+    settingsFile = opt.settingsPath.isEmpty()
+                       ? SettingsFilePath(QCoreApplication::applicationFilePath(),
+                                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                       : opt.settingsPath;
+    settings = LoadWindowSettings(settingsFile, y());
+    LoadLookupBases(settingsFile, lookup);
+    resize(kClientWidth, qMax(200, settings.Height));
+    searchBox->setText(settings.Text);
+}
+
+void MainWindow::saveSettings()
+{
+    closed = true;
+    QString error;
+    if (!SaveWindowSettings(settingsFile, currentSettings(), &error)) {
+        const QString msg = QStringLiteral("設定ファイル %1 に書き込めませんでした．\n%2").arg(settingsFile, error);
+        lastErrorText = msg;
+        if (opt.showErrors)
+            QMessageBox::warning(this, QStringLiteral("設定の保存"), msg);
+    }
+}
+
+WindowSettings MainWindow::currentSettings() const
+{
+    WindowSettings s;
+    const QRect frame = platform->frameGeometry(this);
+    s.Left = frame.left();
+    s.Top = frame.top();
+    s.Height = frame.height();
+    s.Text = searchBox->text();
+    return s;
+}
+
+QPoint MainWindow::placement(QSize frame) const
+{
+    if (settings.Left != 0)
+        return {settings.Left, settings.Top};
+    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect scr = screen() ? screen()->geometry() : avail;
+    return {qMax(avail.left(), (scr.width() - frame.width()) / 2), qMax(avail.top(), (scr.height() - frame.height()) / 2)};
+}
+
+void MainWindow::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    if (placed)
+        return;
+    placed = true;
+    move(placement(QSize(width(), settings.Height)));
+    // The saved height is the outer height and the saved corner the frame's.
+    platform->placeWhenFramed(this, [this](const QRect &frame) {
+        const int extra = frame.height() - height();
+        if (settings.Height - extra != height())
+            resize(width(), qMax(200, settings.Height - extra));
+        const QPoint target = placement(QSize(frame.width(), settings.Height));
+        if (frame.topLeft() != target)
+            platform->moveFrameTo(this, target);
+        dockVariantWindow();
+    });
+}
+
+void MainWindow::layoutChildren()
+{
+    const int h = height();
+    recordGrid->setGeometry(0, kPanelHeight, kRecordWidth, h - kPanelHeight);
+    const int w = kClientWidth - kRecordWidth;
+    codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
+    readingLine->setGeometry(kRecordWidth, kPanelHeight + 23, w, 23);
+    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46, w, h - kPanelHeight - 46);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    layoutChildren();
+}
+
+void MainWindow::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    dockVariantWindow();
+}
+
+void MainWindow::dockVariantWindow()
+{
+    if (variantWindow)
+        variantWindow->dockTo(platform->frameGeometry(this));
+}
+
+bool MainWindow::event(QEvent *e)
+{
+    // Leaving the program hides the variant window unless we stay on top.
+    if (e->type() == QEvent::WindowDeactivate)
+        QTimer::singleShot(0, this, [this] {
+            if (!QApplication::activeWindow() && !stayingOnTop && variantWindow)
+                variantWindow->hide();
+        });
+    return QWidget::event(e);
+}
+
+bool MainWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() == QEvent::MouseButtonDblClick && (o == codeLine || o == readingLine)) {
+        static_cast<QLineEdit *>(o)->selectAll();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void MainWindow::closeEvent(QCloseEvent *e)
+{
+    if (!closed)
+        saveSettings();
+    if (variantWindow)
+        variantWindow->close();
+    e->accept();
+}
+
+void MainWindow::toggleStayOnTop()
+{
+    stayingOnTop = !stayingOnTop;
+    if (QWindow *w = windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, stayingOnTop);
+    else
+        setWindowFlag(Qt::WindowStaysOnTopHint, stayingOnTop);
+    showStayOnTopMark();
+}
+
+void MainWindow::setStayOnTop(bool on)
+{
+    if (stayingOnTop != on)
+        toggleStayOnTop();
+}
+
+void MainWindow::showStayOnTopMark()
+{
+    stayOnTopMark->setText(stayingOnTop ? QStringLiteral("最前面") : QString());
+    stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中") : QString());
+}
+
+void MainWindow::bringForward()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::showBrowserIcon()
+{
+    const QIcon icon = platform->browserIcon();
+    if (!icon.isNull())
+        mjSearchIcon->setPixmap(icon.pixmap(32, 32));
+}
+
+void MainWindow::openMJSearch() { platform->openUrl(MJSearchURL(lookup)); }
+
+void MainWindow::warn(const QString &title, const QString &text)
+{
+    lastErrorText = text;
+    if (opt.showErrors)
+        QMessageBox::warning(this, title, text);
+}
+
+void MainWindow::guarded(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const DbError &e) {
+        warn(QStringLiteral("データベース"), e.message());
+    } catch (const CodeError &e) {
+        warn(QStringLiteral("文字コード"), e.message());
+    }
+}

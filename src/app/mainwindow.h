@@ -1,0 +1,150 @@
+#pragma once
+// The main window: search bar, record list, glyph grid and its detail lines.
+// It wires the widgets to the search, the data layer, the glyph model and
+// the platform; what to show is decided elsewhere.
+#include "characterdata.h"
+#include "copytext.h"
+#include "glyphmodel.h"
+#include "recordlist.h"
+#include "search.h"
+#include "settings.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ClickableIcon;
+class GlyphGridView;
+class Platform;
+class RecordGrid;
+class SearchBox;
+class VariantWindow;
+
+// What started a search. They differ only while a composition is open: the
+// button goes on with the committed text, Enter and a drop start anew.
+enum class SearchTrigger { SearchButton, EnterKey, Drop, HentaiganaButton };
+
+struct MainWindowOptions {
+    QString databasePath;         // default: IPAmj.db3 in the working directory
+    QString settingsPath;         // default: beside the program file
+    Platform *platform = nullptr; // default: the one for this system
+    bool showErrors = true;       // message boxes; tests read lastError instead
+    // The record list read beforehand (the program reads it while the
+    // windows are built); the set-up waits for it instead of reading it.
+    std::function<RecordList::Snapshot()> preloadedRecords;
+};
+
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    using Options = MainWindowOptions;
+    explicit MainWindow(Options options = {}, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    void setVariantWindow(VariantWindow *window) { variantWindow = window; }
+    // Restores, raises and activates the window (a second start asks this).
+    void bringForward();
+    void toggleStayOnTop();
+    bool stayOnTop() const { return stayingOnTop; }
+
+    // What the controls and keys do.
+    void runSearch(SearchTrigger trigger);
+    void listHentaigana();
+    void showFamilyOfCurrentRecord();
+    // A click on the record list: its current record's family again.
+    void relocateCurrentRecord();
+    // Ctrl alone switches between code-point and stroke/radical order.
+    void recordTitleClicked(int section);
+    // The other order, keeping the current record and the glyphs shown.
+    // Throws DbError.
+    void toggleRecordOrder();
+    void copyBase();  // 基底文字コピー (Shift: references)
+    void copyGlyph(); // 選択文字コピー (Shift: references)
+    // Insertion or a web look-up, by the modifiers held.
+    void actOnDoubleClickedGlyph();
+    void showVariantsOfCurrentGlyph();
+    void openMJSearch();
+
+    // State, for the window's parts and for tests.
+    const GlyphList &glyphs() const { return results.entries(); }
+    const GlyphModel &glyphModel() const { return results; }
+    RecordList &recordList() { return records; }
+    CharacterData &characterData() { return data; }
+    RecordOrder recordOrder() const { return records.order(); }
+    QString lastError() const { return lastErrorText; }
+
+    SearchBox *searchBox = nullptr;
+    QToolButton *searchButton = nullptr;
+    QToolButton *hentaiganaButton = nullptr;
+    QToolButton *copyBaseButton = nullptr;
+    QToolButton *copyGlyphButton = nullptr;
+    ClickableIcon *mjSearchIcon = nullptr;
+    QLabel *stayOnTopMark = nullptr;
+    RecordGrid *recordGrid = nullptr;
+    QLineEdit *codeLine = nullptr;
+    QLineEdit *readingLine = nullptr;
+    GlyphGridView *glyphGrid = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // What a move of the record list shows: the new record's family, or the
+    // glyphs already shown (a search outcome, a reordering).
+    enum class OnRecordMove { ShowFamily, KeepGlyphs };
+    // The title; the number of glyphs listed follows it.
+    static inline const QString kTitle = QStringLiteral("Glyvant");
+
+    void buildTopBar();
+    void connectGlyphGrid();
+    void openDatabase();
+    void loadSettings();
+    void saveSettings();
+    WindowSettings currentSettings() const;
+    void layoutChildren();
+    QPoint placement(QSize frame) const;
+    void dockVariantWindow();
+    void setStayOnTop(bool on);
+    void showStayOnTopMark();
+    void showBrowserIcon();
+
+    // Stops with nullopt when there is nothing to search for (yet).
+    std::optional<QString> prepareSearchText(SearchTrigger trigger);
+    void showOutcome(const SearchOutcome &outcome);
+    void showGlyphs(const SearchOutcome &outcome);
+    void onRecordMoved();
+    void showDetails(const QModelIndex &cell);
+    void clearDetails();
+    void onGlyphClicked();
+    void copy(GlyphPart part);
+    void copyText(const QString &text);
+    // Runs an action; a database or code error becomes a message box.
+    void guarded(const std::function<void()> &fn);
+    void warn(const QString &title, const QString &text);
+
+    Options opt;
+    std::unique_ptr<Platform> ownPlatform;
+    Platform *platform;
+    CharacterData data;
+    RecordList records{&data.database()};
+    GlyphModel results{kGlyphColumns};
+    LookupBases lookup;
+    VariantWindow *variantWindow = nullptr;
+
+    OnRecordMove onRecordMove = OnRecordMove::ShowFamily;
+    QString settingsFile;
+    WindowSettings settings;
+    QString lastErrorText;
+    bool stayingOnTop = true;
+    bool closed = false;
+    bool placed = false;
+};

@@ -1,0 +1,84 @@
+// The search bar: preparing the text, running the search, showing what it found.
+#include "mainwindow.h"
+
+#include "glyphgrid.h"
+#include "glyphgridview.h"
+#include "platform.h"
+#include "widgets.h"
+
+#include <QApplication>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+// The wait cursor for as long as the scope lasts, errors included.
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+}
+
+std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger)
+{
+    // Whatever follows starts from the standard layout.
+    results.setColumns(kGlyphColumns);
+    if (searchBox->isComposing()) {
+        searchBox->commitComposition();
+        // The button goes on with the committed text; the release of the
+        // committing Enter would start a search anew, so Enter and a drop
+        // start one once the commit is through.
+        if (trigger == SearchTrigger::EnterKey || trigger == SearchTrigger::Drop)
+            QTimer::singleShot(0, this, [this] { runSearch(SearchTrigger::EnterKey); });
+        if (trigger != SearchTrigger::SearchButton)
+            return std::nullopt;
+    }
+    const QString text = NormalizeSearchText(searchBox->text());
+    if (text.isEmpty()) {
+        searchBox->clear();
+        return std::nullopt;
+    }
+    searchBox->setText(text);
+    return text;
+}
+
+void MainWindow::runSearch(SearchTrigger trigger)
+{
+    const auto text = prepareSearchText(trigger);
+    if (!text)
+        return;
+    guarded([&] {
+        const WaitCursor wait;
+        showOutcome(Search(ParseSearchKey(*text), platform->heldModifiers(), data, records));
+    });
+}
+
+void MainWindow::listHentaigana()
+{
+    // The list takes the box's text as it is now, even when preparing stops.
+    prepareSearchText(SearchTrigger::HentaiganaButton);
+    if (searchBox->text().isEmpty())
+        return;
+    const QString text = RemoveFirst(RemoveFirst(searchBox->text(), QStringLiteral("U+")), QStringLiteral("MJ"));
+    guarded([&] { showOutcome(HentaiganaList(text, data, records)); });
+}
+
+void MainWindow::showOutcome(const SearchOutcome &outcome)
+{
+    if (outcome.locate) {
+        // The outcome holds what to show: the record list only moves.
+        const QScopedValueRollback keep(onRecordMove, OnRecordMove::KeepGlyphs);
+        records.locate(outcome.locate->column, outcome.locate->text);
+    }
+    showGlyphs(outcome);
+}
+
+void MainWindow::showGlyphs(const SearchOutcome &outcome)
+{
+    results.setEntries(outcome.entries, outcome.columns);
+    clearDetails();
+    glyphGrid->moveTo(outcome.selected);
+    setWindowTitle(ResultCountTitle(kTitle, outcome.count()));
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Small widgets of the main window's top bar; each turns its input into signals.
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+// The search box: reports the release of Enter and glyphs dropped on it,
+// and knows whether an input-method composition is open.
+class SearchBox : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    bool isComposing() const { return !preedit.isEmpty(); }
+    // Ends an open composition with its text committed: by the input method
+    // when one runs, otherwise here.
+    void commitComposition();
+
+signals:
+    // Enter or Return released (not auto-repeated).
+    void enterReleased();
+    // A glyph dragged from one of the grids was dropped here.
+    void glyphDropped(const QString &glyph);
+
+protected:
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    QString preedit;
+};
+
+// The top bar: reports a double-click on its empty area.
+class TopBar : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+};
+
+// An image that reports a click.
+class ClickableIcon : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override;
+};

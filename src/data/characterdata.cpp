@@ -1,0 +1,222 @@
+#include "characterdata.h"
+
+namespace {
+// Columns are found by name once per run: a reordered table reads the same.
+struct GlyphColumns {
+    explicit GlyphColumns(const Statement &st)
+        : mjcode(st.column("MJcode")), ucs(st.column("ucs")), ivs(st.column("ivs")), font(st.column("font")),
+          strokes(st.column("kakusu")), readings(st.column("yomi")), category(st.column("sesaku"))
+    {
+    }
+    GlyphRecord read(const Statement &st) const
+    {
+        return {st.text(mjcode), st.text(ucs),      st.text(ivs),     st.text(font),
+                st.integer(strokes), st.text(readings), st.text(category)};
+    }
+    int mjcode, ucs, ivs, font, strokes, readings, category;
+};
+
+struct RadicalColumns {
+    explicit RadicalColumns(const Statement &st)
+        : radical(st.column("busyuNo")), strokes(st.column("kakusu")), form(st.column("ucs")), name(st.column("name")),
+          publicName(st.column("name_public"))
+    {
+    }
+    RadicalForm read(const Statement &st) const
+    {
+        return {st.integer(radical), st.integer(strokes), st.text(form), st.text(name), st.text(publicName)};
+    }
+    int radical, strokes, form, name, publicName;
+};
+
+struct HentaiganaColumns {
+    explicit HentaiganaColumns(const Statement &st)
+        : ucs(st.column("ucs")), font(st.column("font")), mjcode(st.column("MJcode")), readings(st.column("yomi")),
+          parent(st.column("ucsparent"))
+    {
+    }
+    HentaiganaRecord read(const Statement &st) const
+    {
+        return {st.text(ucs), st.text(font), st.text(mjcode), st.text(readings), st.text(parent)};
+    }
+    int ucs, font, mjcode, readings, parent;
+};
+
+template <typename Columns>
+auto readAll(Statement &st)
+{
+    const Columns columns(st);
+    std::vector<decltype(columns.read(st))> out;
+    while (st.next())
+        out.push_back(columns.read(st));
+    return out;
+}
+
+QString dotted(const QString &reading) { return QStringLiteral("%・") + reading + QStringLiteral("・%"); }
+}
+
+qint64 CharacterData::radicalOfCharacter(const QString &hexCode)
+{
+    Statement st(db, "select * from busyu where code=:Val ");
+    st.bind("Val", hexCode);
+    return st.next() ? st.integer(st.column("busyuNo")) : 0;
+}
+
+std::vector<RadicalForm> CharacterData::radicalFormsByStrokes(qint64 radical)
+{
+    Statement st(db, "select * from busyu where busyuNo=:val order by kakusu ");
+    st.bind("Val", radical);
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<RadicalForm> CharacterData::radicalFormsOfBoth(qint64 radical, qint64 other)
+{
+    Statement st(db, "select * from busyu where busyuNo=:val1 or busyuNo=:val2 order by busyuNo, kakusu");
+    st.bind("Val1", radical);
+    st.bind("Val2", other);
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<RadicalForm> CharacterData::formsOfRadical(qint64 radical)
+{
+    Statement st(db, "select * from busyu where busyuNo=:Value");
+    st.bind("Value", radical);
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<RadicalForm> CharacterData::allRadicalForms()
+{
+    Statement st(db, "select * from busyu order by kakusu ");
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<RadicalForm> CharacterData::radicalFormsWithStrokes(qint64 strokes)
+{
+    Statement st(db, "select * from busyu where kakusu=:value order by busyuNo ");
+    st.bind("value", strokes);
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<RadicalForm> CharacterData::radicalFormsNamed(const QString &start)
+{
+    Statement st(db, "select * from busyu  where name_public like :Val2 order by kakusu ");
+    st.bind("Val2", QStringLiteral("%・") + start + QStringLiteral("%"));
+    return readAll<RadicalColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsOfRadical(qint64 radical)
+{
+    Statement st(db, "select * from mj where busyuNo=:Val1 order by kakusu ");
+    st.bind("Val1", radical);
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsOfRadical(qint64 radical, qint64 strokes)
+{
+    Statement st(db, "select * from mj where busyuNo=:Val1 and kakusu=:Val2 ");
+    st.bind("Val1", radical);
+    st.bind("Val2", strokes);
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsWithGlyph(const QString &glyph)
+{
+    Statement st(db, "select * from mj where font=:Val1 ");
+    st.bind("Val1", glyph);
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsWithStrokes(qint64 strokes)
+{
+    Statement st(db, "select * from mj where kakusu=:Val1  order by busyuNo");
+    st.bind("Val1", strokes);
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsWithReading(const QString &reading)
+{
+    Statement st(db, "select * from mj where yomi like :Val1 order by kakusu ");
+    st.bind("Val1", dotted(reading));
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsWithReadingOrRadicalName(const QString &reading)
+{
+    Statement st(db, "select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ");
+    st.bind("Val1", dotted(reading));
+    st.bind("Val2", dotted(reading));
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::recordsWithReadingOrRadicalName(const QString &reading, qint64 strokes)
+{
+    Statement st(db, "select * from mj where (yomi like :Val1 or buname_public like :Val2) and kakusu=:Val3 ");
+    st.bind("Val1", dotted(reading));
+    st.bind("Val2", dotted(reading));
+    st.bind("Val3", strokes);
+    return readAll<GlyphColumns>(st);
+}
+
+std::vector<GlyphRecord> CharacterData::familyRecords(const QString &ucs, const QString &partnerUcs)
+{
+    Statement st(db, "select * from mj where (ucs=:Val1 or ucs=:val2)  order by ivs");
+    st.bind("Val1", ucs);
+    st.bind("Val2", partnerUcs);
+    return readAll<GlyphColumns>(st);
+}
+
+OldNewPair CharacterData::oldNewPairOf(const QString &hexCode)
+{
+    Statement st(db, "select * from \"oldnewucs\" where newucs=:Value or olducs=:Value");
+    st.bind("Value", hexCode);
+    if (!st.next())
+        return {};
+    return {st.text(st.column("olducs")), st.text(st.column("newucs"))};
+}
+
+bool CharacterData::isNewForm(const QString &hexCode)
+{
+    Statement st(db, "select * from \"oldnewucs\" where newucs=:Value ");
+    st.bind("Value", hexCode);
+    return st.next();
+}
+
+std::vector<HentaiganaRecord> CharacterData::hentaiganaMatching(const QString &text)
+{
+    Statement st(db, "select * from hentaikana where font=:Val1 or ucs=:Val2 or MJcode=:Val3 ");
+    st.bind("Val1", text);
+    st.bind("Val2", QStringLiteral("U+") + text);
+    st.bind("Val3", QStringLiteral("MJ") + text);
+    return readAll<HentaiganaColumns>(st);
+}
+
+std::vector<HentaiganaRecord> CharacterData::allHentaigana()
+{
+    Statement st(db, "select * from hentaikana order by ucs ");
+    return readAll<HentaiganaColumns>(st);
+}
+
+std::vector<HentaiganaRecord> CharacterData::hentaiganaOfParent(const QString &ucs)
+{
+    Statement st(db, "select * from hentaikana where ucsparent=:Val1 ");
+    st.bind("Val1", ucs);
+    return readAll<HentaiganaColumns>(st);
+}
+
+std::vector<HentaiganaRecord> CharacterData::hentaiganaWithReading(const QString &reading)
+{
+    Statement st(db, "select * from hentaikana where yomi like :Val1 order by ucs ");
+    st.bind("Val1", dotted(reading));
+    return readAll<HentaiganaColumns>(st);
+}
+
+QStringList CharacterData::variantsOf(const QString &character)
+{
+    Statement st(db, "select * from itaiji where ucs=:Val ");
+    st.bind("Val", character);
+    const int variant = st.column("ivucs");
+    QStringList out;
+    while (st.next())
+        out << st.text(variant);
+    return out;
+}

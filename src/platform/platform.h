@@ -1,0 +1,54 @@
+#pragma once
+// What the program needs of the operating system, behind one interface:
+// modifier keys, frames of top-level windows, insertion into another
+// program's window, the web browser. PlainPlatform works wherever Qt runs;
+// X11Platform talks to the X server. CreatePlatform() chooses once.
+#include <QIcon>
+#include <QList>
+#include <QLoggingCategory>
+#include <QObject>
+#include <QRect>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+class Platform : public QObject {
+    Q_OBJECT
+public:
+    ~Platform() override;
+
+    // The modifier keys (Shift, Ctrl, Alt) held with the input being handled.
+    virtual Qt::KeyboardModifiers heldModifiers() const = 0;
+    // A top-level window's frame as the window manager has it; Qt's geometry
+    // while the window is hidden.
+    virtual QRect frameGeometry(const QWidget *window) const = 0;
+    // Moves a top-level window so that its frame's top-left corner is at pos.
+    virtual void moveFrameTo(QWidget *window, QPoint pos) const = 0;
+    // Puts the text on the clipboard and pastes it into the window that was
+    // in use before ours; ourWindows are skipped, the first is activated
+    // again afterwards. Reports through the insertion signals.
+    virtual void insertText(const QString &text, const QList<QWidget *> &ourWindows) = 0;
+    virtual void openUrl(const QString &url) = 0;
+    // The icon of the desktop's web browser; null when there is none.
+    virtual QIcon browserIcon() const = 0;
+
+    // Calls place with the frame once the window manager has framed the
+    // window: its frame's extents arrive some time after it is shown, so this
+    // looks at 50, 250 and 700 ms. Nothing happens for a window never framed.
+    void placeWhenFramed(QWidget *window, std::function<void(const QRect &frame)> place) const;
+
+signals:
+    // Our windows leave the stay-on-top band: another window takes the paste.
+    void insertionStarted();
+    // The paste is over (done or not); our windows may come back on top.
+    void insertionFinished();
+    // No paste is possible here: the text stays on the clipboard.
+    void insertionImpossible(const QString &message);
+};
+
+// The platform for this run: X11 when the program runs on an X server and
+// was built with X11 support, otherwise the plain one.
+std::unique_ptr<Platform> CreatePlatform();

@@ -1,0 +1,300 @@
+#include "x11platform.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+namespace {
+constexpr int kActivateWaitMs = 600;
+constexpr int kReleaseWaitMs = 1500;
+
+// Qt's connection, or null when the program does not run on X11.
+xcb_connection_t *connection()
+{
+    auto *native = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return native ? native->connection() : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t *c, const char *name)
+{
+    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(r);
+    return a;
+}
+
+xcb_window_t root(xcb_connection_t *c) { return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root; }
+
+// A property of 32-bit items (CARDINAL, WINDOW, ATOM lists).
+std::vector<uint32_t> cardinals(xcb_connection_t *c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type)
+{
+    std::vector<uint32_t> out;
+    xcb_get_property_reply_t *r = xcb_get_property_reply(c, xcb_get_property(c, 0, w, prop, type, 0, 4096), nullptr);
+    if (r && r->format == 32) {
+        const auto *v = static_cast<const uint32_t *>(xcb_get_property_value(r));
+        out.assign(v, v + xcb_get_property_value_length(r) / 4);
+    }
+    free(r);
+    return out;
+}
+
+// The connection when the window is shown on X11.
+xcb_connection_t *connectionFor(const QWidget *window)
+{
+    if (!window->isVisible() || !window->windowHandle())
+        return nullptr;
+    return connection();
+}
+
+// The frame's extents (left, right, top, bottom) in device pixels; false
+// while the window manager has not framed the window.
+bool frameExtents(xcb_connection_t *c, xcb_window_t w, uint32_t ext[4])
+{
+    const auto v = cardinals(c, w, atom(c, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (v.size() != 4)
+        return false;
+    std::copy(v.begin(), v.end(), ext);
+    return true;
+}
+
+// The window's gravity from WM_NORMAL_HINTS; north-west when it sets none.
+uint32_t gravity(xcb_connection_t *c, xcb_window_t w)
+{
+    const auto v = cardinals(c, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS);
+    if (v.size() >= 18 && (v[0] & (1u << 9))) // PWinGravity
+        return v[17];
+    return XCB_GRAVITY_NORTH_WEST;
+}
+
+xcb_window_t activeWindow(xcb_connection_t *c)
+{
+    const auto v = cardinals(c, root(c), atom(c, "_NET_ACTIVE_WINDOW"), XCB_ATOM_WINDOW);
+    return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : v.front();
+}
+
+// The first visible client below ours in the window manager's stacking order.
+xcb_window_t windowBelow(xcb_connection_t *c, const QList<WId> &own)
+{
+    const xcb_window_t r = root(c);
+    const auto stack = cardinals(c, r, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW); // bottom to top
+    const auto desk = cardinals(c, r, atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
+    const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE"), dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK"),
+                     desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP"), stateAtom = atom(c, "_NET_WM_STATE"),
+                     hidden = atom(c, "_NET_WM_STATE_HIDDEN"), deskAtom = atom(c, "_NET_WM_DESKTOP");
+    int mine = -1;
+    for (int i = int(stack.size()) - 1; i >= 0; --i)
+        if (own.contains(WId(stack[size_t(i)]))) {
+            mine = i;
+            break;
+        }
+    for (int i = (mine < 0 ? int(stack.size()) : mine) - 1; i >= 0; --i) {
+        const xcb_window_t w = stack[size_t(i)];
+        if (own.contains(WId(w)))
+            continue;
+        xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+        const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        free(a);
+        if (!viewable)
+            continue;
+        const auto types = cardinals(c, w, typeAtom, XCB_ATOM_ATOM);
+        if (std::find(types.begin(), types.end(), dock) != types.end()
+            || std::find(types.begin(), types.end(), desktop) != types.end())
+            continue;
+        const auto states = cardinals(c, w, stateAtom, XCB_ATOM_ATOM);
+        if (std::find(states.begin(), states.end(), hidden) != states.end())
+            continue;
+        const auto d = cardinals(c, w, deskAtom, XCB_ATOM_CARDINAL);
+        if (!d.empty() && !desk.empty() && d.front() != 0xFFFFFFFF && d.front() != desk.front())
+            continue;
+        return w;
+    }
+    return XCB_WINDOW_NONE;
+}
+
+void requestActive(xcb_connection_t *c, xcb_window_t w, xcb_window_t current)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = atom(c, "_NET_ACTIVE_WINDOW");
+    ev.data.data32[0] = 2; // a pager-like request: honoured without focus-stealing rules
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    ev.data.data32[2] = current;
+    xcb_send_event(c, 0, root(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&ev));
+    xcb_flush(c);
+}
+
+xcb_keycode_t keycodeFor(xcb_connection_t *c, uint32_t keysym)
+{
+    const xcb_setup_t *setup = xcb_get_setup(c);
+    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t *r =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(first), uint8_t(count)), nullptr);
+    xcb_keycode_t found = 0;
+    if (r) {
+        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
+        const int per = r->keysyms_per_keycode;
+        for (int k = 0; k < count && !found; ++k)
+            for (int j = 0; j < per; ++j)
+                if (syms[k * per + j] == keysym) {
+                    found = xcb_keycode_t(first + k);
+                    break;
+                }
+    }
+    free(r);
+    return found;
+}
+
+void fakeKey(xcb_connection_t *c, uint8_t type, xcb_keycode_t code)
+{
+    xcb_test_fake_input(c, type, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+}
+}
+
+struct X11Platform::Insertion {
+    enum Phase { WaitActive, WaitRelease, Pause } phase = WaitActive;
+    QElapsedTimer clock;
+    xcb_window_t target = XCB_WINDOW_NONE;
+    QPointer<QWidget> main; // activated again afterwards
+};
+
+X11Platform::X11Platform() = default;
+X11Platform::~X11Platform() = default;
+
+bool X11Platform::available() { return connection() != nullptr; }
+
+QRect X11Platform::frameGeometry(const QWidget *window) const
+{
+    xcb_connection_t *c = connectionFor(window);
+    if (!c)
+        return window->frameGeometry();
+    const xcb_window_t w = xcb_window_t(window->winId());
+    xcb_translate_coordinates_reply_t *at =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, root(c), 0, 0), nullptr);
+    xcb_get_geometry_reply_t *geo = xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr);
+    uint32_t ext[4] = {0, 0, 0, 0};
+    frameExtents(c, w, ext);
+    QRect frame = window->frameGeometry();
+    if (at && geo) {
+        const qreal dpr = window->devicePixelRatioF();
+        frame = QRect(qRound((at->dst_x - int(ext[0])) / dpr), qRound((at->dst_y - int(ext[2])) / dpr),
+                      qRound((geo->width + ext[0] + ext[1]) / dpr), qRound((geo->height + ext[2] + ext[3]) / dpr));
+    }
+    free(at);
+    free(geo);
+    return frame;
+}
+
+void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
+{
+    xcb_connection_t *c = connectionFor(window);
+    const xcb_window_t w = c ? xcb_window_t(window->winId()) : 0;
+    uint32_t ext[4] = {0, 0, 0, 0};
+    if (!c || !frameExtents(c, w, ext)) {
+        window->move(pos);
+        return;
+    }
+    // With static gravity the window manager puts the client where asked,
+    // so ask for the client's corner inside the frame; with north-west
+    // gravity (the default) the position asked for is the frame's own.
+    const qreal dpr = window->devicePixelRatioF();
+    const bool isStatic = gravity(c, w) == XCB_GRAVITY_STATIC;
+    const uint32_t xy[2] = {uint32_t(qRound(pos.x() * dpr) + (isStatic ? int(ext[0]) : 0)),
+                            uint32_t(qRound(pos.y() * dpr) + (isStatic ? int(ext[2]) : 0))};
+    xcb_configure_window(c, w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+    xcb_flush(c);
+}
+
+void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
+{
+    if (insertion) {
+        qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+    xcb_connection_t *c = connection();
+    if (!c)
+        return PlainPlatform::insertText(text, ourWindows);
+    emit insertionStarted();
+    QList<WId> own;
+    for (QWidget *w : ourWindows)
+        if (w && w->windowHandle())
+            own << w->winId();
+    insertion = std::make_unique<Insertion>();
+    insertion->main = ourWindows.isEmpty() ? nullptr : ourWindows.front();
+    insertion->target = windowBelow(c, own);
+    if (insertion->target != XCB_WINDOW_NONE)
+        requestActive(c, insertion->target, activeWindow(c));
+    else
+        qCWarning(lcPlatform) << "no window below ours to paste into; the text stays on the clipboard";
+    insertion->clock.start();
+    QTimer::singleShot(10, this, [this] { step(); });
+}
+
+void X11Platform::step()
+{
+    xcb_connection_t *c = connection();
+    if (!c || !insertion)
+        return finish();
+    Insertion &s = *insertion;
+    switch (s.phase) {
+    case Insertion::WaitActive:
+        // Keys sent before the target is active would reach our own window.
+        if (s.target != XCB_WINDOW_NONE && activeWindow(c) != s.target) {
+            if (s.clock.elapsed() < kActivateWaitMs) {
+                QTimer::singleShot(15, this, [this] { step(); });
+                return;
+            }
+            qCWarning(lcPlatform) << "the window below did not become active; pasting anyway";
+        }
+        s.phase = Insertion::WaitRelease;
+        s.clock.restart();
+        [[fallthrough]];
+    case Insertion::WaitRelease:
+        // Modifiers still held from the double-click would turn Ctrl+V into Ctrl+Shift+V.
+        if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier && s.clock.elapsed() < kReleaseWaitMs) {
+            QTimer::singleShot(15, this, [this] { step(); });
+            return;
+        }
+        if (const xcb_keycode_t ctrl = keycodeFor(c, 0xffe3), v = keycodeFor(c, 0x0076); ctrl && v) {
+            fakeKey(c, XCB_KEY_PRESS, ctrl);
+            fakeKey(c, XCB_KEY_PRESS, v);
+            fakeKey(c, XCB_KEY_RELEASE, v);
+            fakeKey(c, XCB_KEY_RELEASE, ctrl);
+            xcb_flush(c);
+        } else {
+            qCWarning(lcPlatform) << "no key codes for Ctrl and V; nothing pasted";
+        }
+        s.phase = Insertion::Pause;
+        // The clipboard must keep being served while the target reads it.
+        QTimer::singleShot(100, this, [this] { step(); });
+        return;
+    case Insertion::Pause:
+        finish();
+        return;
+    }
+}
+
+void X11Platform::finish()
+{
+    const QPointer<QWidget> main = insertion ? insertion->main : nullptr;
+    insertion.reset();
+    if (main) {
+        main->raise();
+        main->activateWindow();
+        if (xcb_connection_t *c = connection(); c && main->windowHandle())
+            requestActive(c, xcb_window_t(main->winId()), activeWindow(c));
+    }
+    emit insertionFinished();
+}

@@ -1,0 +1,138 @@
+#include "variantwindow.h"
+
+#include "collect.h"
+#include "copytext.h"
+#include "glyphgridview.h"
+#include "glyphpainter.h"
+#include "platform.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+constexpr int kColumns = 5;
+}
+
+VariantWindow::VariantWindow(Platform &p, QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      platform(p), variants(kColumns)
+{
+    setObjectName(QStringLiteral("variantWindow"));
+    setWindowTitle(QStringLiteral("Tessro　異体字リスト"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(11);
+    setFont(f);
+    codeLine = new QLineEdit(this);
+    codeLine->setObjectName(QStringLiteral("codeLine"));
+    codeLine->setGeometry(22, 5, 79, 21);
+    codeLine->setReadOnly(true);
+    codeLine->setFrame(false);
+    codeLine->setFocusPolicy(Qt::ClickFocus);
+    QFont mono(QStringLiteral("Courier New"));
+    mono.setPixelSize(15);
+    codeLine->setFont(mono);
+    codeLine->installEventFilter(this);
+    copyButton = new QToolButton(this);
+    copyButton->setObjectName(QStringLiteral("copyButton"));
+    copyButton->setText(QStringLiteral("選択文字コピー"));
+    copyButton->setGeometry(144, 4, 96, 22);
+    copyButton->setFocusPolicy(Qt::NoFocus);
+    copyButton->setEnabled(false);
+    grid = new GlyphGridView(DropSite::VariantGrid, this);
+    grid->setObjectName(QStringLiteral("variantGrid"));
+    grid->setGlyphFont(FontWithCellHeight(QStringLiteral("IPAmj明朝"), 43));
+    grid->setCellSize(44);
+    grid->setGlyphModel(&variants);
+    grid->setDropSources({DropSite::GlyphGrid});
+
+    connect(copyButton, &QToolButton::clicked, this, &VariantWindow::copySelected);
+    connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::showCode);
+    connect(grid, &GlyphGridView::copyRequested, this, &VariantWindow::copySelected);
+    connect(grid, &GlyphGridView::dismissed, this, &QWidget::hide);
+    setFixedWidth(254);
+    resize(254, 176);
+}
+
+void VariantWindow::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    grid->setGeometry(0, 31, width(), height() - 31);
+}
+
+bool VariantWindow::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == codeLine && e->type() == QEvent::MouseButtonDblClick) {
+        codeLine->selectAll();
+        return true;
+    }
+    return QWidget::eventFilter(o, e);
+}
+
+void VariantWindow::showVariants(const QStringList &list, const QString &base)
+{
+    variants.setEntries(VariantEntries(list), kColumns);
+    grid->moveTo(list.isEmpty() ? 0 : qMax(0, int(list.indexOf(base))));
+}
+
+void VariantWindow::showCode(const QModelIndex &cell)
+{
+    const auto k = variants.entryAt(cell);
+    if (k)
+        codeLine->setText(variants.entries()[size_t(*k)].codeLine);
+    else
+        codeLine->clear();
+    copyButton->setEnabled(k && variants.count() != 0);
+}
+
+void VariantWindow::dockTo(const QRect &mainFrame)
+{
+    dockPos = DockVariantWindow(mainFrame.left(), mainFrame.top(), mainFrame.width());
+    platform.moveFrameTo(this, dockPos);
+}
+
+void VariantWindow::showDocked()
+{
+    if (!isVisible())
+        move(dockPos); // where it is mapped
+    show();
+    raise();
+    // The window manager may move a window it has just mapped: for a moment,
+    // any move away from the dock is undone.
+    settling.start();
+    platform.placeWhenFramed(this, [this](const QRect &) { redock(); });
+}
+
+void VariantWindow::redock()
+{
+    if (isVisible())
+        platform.moveFrameTo(this, dockPos);
+}
+
+void VariantWindow::moveEvent(QMoveEvent *e)
+{
+    QWidget::moveEvent(e);
+    if (settling.isValid() && settling.elapsed() < 1500 && frameGeometry().topLeft() != dockPos)
+        QMetaObject::invokeMethod(this, &VariantWindow::redock, Qt::QueuedConnection);
+}
+
+void VariantWindow::copySelected()
+{
+    if (variants.count() == 0)
+        return;
+    const TextForm form = platform.heldModifiers().testFlag(Qt::ShiftModifier) ? TextForm::References
+                                                                              : TextForm::Characters;
+    const QString text = CopyText(variants.entries(), variants.allSelected() ? CopyScope::All : CopyScope::Current,
+                                  grid->currentEntry(), GlyphPart::Glyph, form);
+    if (text.isEmpty()) {
+        warning = QStringLiteral("文字が選択されていません．");
+        if (showErrors)
+            QMessageBox::warning(this, QStringLiteral("文字コピー"), warning);
+        return;
+    }
+    QClipboard *cb = QGuiApplication::clipboard();
+    cb->clear();
+    cb->setText(text);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The variant window: a small grid of variant characters, docked at the
+// main window's right edge and kept above other windows.
+#include "glyphmodel.h"
+
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QStringList>
+#include <QToolButton>
+#include <QWidget>
+
+class GlyphGridView;
+class Platform;
+
+class VariantWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit VariantWindow(Platform &platform, QWidget *parent = nullptr);
+
+    // Lists the variants with the base character current.
+    void showVariants(const QStringList &variants, const QString &base);
+    // Places the window at the main window's right edge.
+    void dockTo(const QRect &mainFrame);
+    // Shows the window where it docks and keeps it there while the window
+    // manager frames it.
+    void showDocked();
+
+    bool selectedAll() const { return variants.allSelected(); }
+    int count() const { return variants.count(); }
+    const GlyphModel &model() const { return variants; }
+    QString lastWarning() const { return warning; }
+    bool showErrors = true; // message boxes; tests read lastWarning instead
+
+    QLineEdit *codeLine = nullptr;
+    QToolButton *copyButton = nullptr;
+    GlyphGridView *grid = nullptr;
+
+public slots:
+    // The current variant, or all of them after select-all (Shift: as references).
+    void copySelected();
+
+protected:
+    void resizeEvent(QResizeEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    void showCode(const QModelIndex &cell);
+    void redock();
+
+    Platform &platform;
+    GlyphModel variants;
+    QString warning;
+    QPoint dockPos;
+    QElapsedTimer settling;
+};
