@@ -249,9 +249,14 @@ void MainWindow::showEvent(QShowEvent *e)
         if (frame.topLeft() != target)
             platform->moveFrameTo(this, target);
         dockVariantWindow();
-        if (panelSettings.open && !infoPanel->isVisible())
-            toggleInfoPanel();
+        if (infoPanel->isVisible())
+            placeInfoPanel(); // beside the frame where it ended up
     });
+    if (panelSettings.open)
+        QTimer::singleShot(0, this, [this] {
+            if (!infoPanel->isVisible())
+                toggleInfoPanel();
+        });
 }
 
 void MainWindow::layoutChildren()

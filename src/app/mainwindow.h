@@ -153,7 +153,9 @@ private:
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();
     void setTabOrder();
-    void showInfoOfCurrentGlyph();
+    // The panel shows the glyph of the cell picked in the grid it follows,
+    // or that grid's current glyph when the cell holds none.
+    void showInfoOfCurrentGlyph(const QModelIndex &picked = {});
     void placeInfoPanel();
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);

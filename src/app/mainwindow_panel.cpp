@@ -45,11 +45,11 @@ void MainWindow::buildPanelParts()
 
     emptyHint = new QLabel(glyphGrid->viewport());
     emptyHint->setObjectName(QStringLiteral("emptyHint"));
-    emptyHint->setText(QStringLiteral("見つかりません．文字・9089・MJ012345・画数・よみ・J+9089・木寸 などで探せます"));
+    emptyHint->setText(QStringLiteral("見つかりません：文字・9089・MJ012345・画数・よみ・J+9089・木寸で検索"));
     emptyHint->setToolTip(searchBox->toolTip());
     emptyHint->setFont(uiFont(12));
     emptyHint->setForegroundRole(QPalette::Text);
-    emptyHint->setContentsMargins(8, 8, 8, 8);
+    emptyHint->setContentsMargins(4, 6, 4, 6);
     emptyHint->hide();
 
     connect(glyphGrid, &GlyphGridView::menuRequested, this,
@@ -59,9 +59,9 @@ void MainWindow::buildPanelParts()
         guarded([this] { relocateCurrentRecord(); });
         openMenu(MenuSite::RecordList, at);
     });
-    connect(glyphGrid, &GlyphGridView::cellPicked, this, [this] {
+    connect(glyphGrid, &GlyphGridView::cellPicked, this, [this](const QModelIndex &cell) {
         infoSource = MenuSite::GlyphGrid;
-        showInfoOfCurrentGlyph();
+        showInfoOfCurrentGlyph(cell);
     });
     connect(glyphGrid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.glyphCell = cell; });
     connect(searchBox, &SearchBox::copyRequested, this, &MainWindow::copyGlyph);
@@ -117,9 +117,9 @@ void MainWindow::setVariantWindow(VariantWindow *window)
     connect(window->grid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.variantCell = cell; });
     connect(window->grid, &GlyphGridView::menuRequested, this,
             [this](const QPoint &at) { openMenu(MenuSite::VariantGrid, at); });
-    connect(window->grid, &GlyphGridView::cellPicked, this, [this] {
+    connect(window->grid, &GlyphGridView::cellPicked, this, [this](const QModelIndex &cell) {
         infoSource = MenuSite::VariantGrid;
-        showInfoOfCurrentGlyph();
+        showInfoOfCurrentGlyph(cell);
     });
     connect(window, &VariantWindow::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
     connect(window, &VariantWindow::leftByTab, this, [this](bool forward) {
@@ -277,8 +277,12 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
 
 void MainWindow::openMenu(MenuSite site, const QPoint &globalPos)
 {
-    const std::unique_ptr<QMenu> menu = contextMenu(site);
-    menu->exec(globalPos);
+    QMenu *menu = contextMenu(site).release();
+    menu->setObjectName(QStringLiteral("glyphMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    if (!menu->actions().isEmpty() && menu->actions().front()->isEnabled())
+        menu->setActiveAction(menu->actions().front()); // the keyboard starts at the first entry
 }
 
 // ---- the information panel ----
@@ -292,6 +296,9 @@ void MainWindow::toggleInfoPanel()
     placeInfoPanel();
     infoPanel->show();
     infoPanel->raise();
+    // Again once the window manager's frame is known: its size counts.
+    placeInfoPanel();
+    platform->placeWhenFramed(infoPanel, [this](const QRect &) { placeInfoPanel(); });
     showInfoOfCurrentGlyph();
 }
 
@@ -315,14 +322,15 @@ void MainWindow::placeInfoPanel()
     platform->moveFrameTo(infoPanel, FitInside(QRect(at, frame), area).topLeft());
 }
 
-void MainWindow::showInfoOfCurrentGlyph()
+void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
 {
     if (!infoPanel || !infoPanel->isVisible())
         return;
     const bool fromVariants = infoSource == MenuSite::VariantGrid && variantWindow && variantWindow->isVisible();
     GlyphGridView *grid = fromVariants ? variantWindow->grid : glyphGrid;
     const GlyphModel &model = fromVariants ? variantWindow->model() : results;
-    const auto k = grid->currentEntry();
+    // The pick comes before the move: the cell picked is the one to show.
+    const auto k = model.entryAt(picked) ? model.entryAt(picked) : grid->currentEntry();
     if (!k || model.allSelected()) {
         infoPanel->showNothing(QStringLiteral("字形が選択されていません．"));
         return;
