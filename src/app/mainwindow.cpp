@@ -239,7 +239,7 @@ void MainWindow::showEvent(QShowEvent *e)
         const int extra = frame.height() - height();
         // Wholly inside the screen's free area, however large the scale or
         // small the screen, and wherever the saved position was.
-        const QRect area = screen() ? screen()->availableGeometry() : QRect();
+        const QRect area = UsableArea(screen());
         const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
                                              QSize(frame.width(), qMax(200 + extra, settings.Height))),
                                        area);

@@ -306,8 +306,7 @@ void MainWindow::placeInfoPanel()
 {
     // Beside the main window on the side the variant window leaves free.
     const QRect main = platform->frameGeometry(this);
-    const QScreen *on = screen();
-    const QRect area = on ? on->availableGeometry() : QRect();
+    const QRect area = UsableArea(screen());
     const QSize size = area.isEmpty() ? infoPanel->size() : infoPanel->size().boundedTo(area.size() - QSize(0, 40));
     infoPanel->resize(size);
     const QSize frame = platform->frameGeometry(infoPanel).size().expandedTo(size);

@@ -28,16 +28,16 @@ PanelSettings ReadPanelSettings(const QString &content)
 {
     PanelSettings s;
     s.open = readInt(content, kPanel, "Open").value_or(0) != 0;
-    s.size.setWidth(std::clamp(readInt(content, kPanel, "Width").value_or(s.size.width()), kMinPanel, kMaxPanel));
-    s.size.setHeight(std::clamp(readInt(content, kPanel, "Height").value_or(s.size.height()), kMinPanel, kMaxPanel));
+    s.size.setWidth(std::clamp(readInt(content, kPanel, "PanelWidth").value_or(s.size.width()), kMinPanel, kMaxPanel));
+    s.size.setHeight(std::clamp(readInt(content, kPanel, "PanelHeight").value_or(s.size.height()), kMinPanel, kMaxPanel));
     return s;
 }
 
 QString WritePanelSettings(const QString &content, const PanelSettings &s)
 {
     QString out = WriteProfileString(content, kPanel, QStringLiteral("Open"), s.open ? QStringLiteral("1") : QStringLiteral("0"));
-    out = WriteProfileString(out, kPanel, QStringLiteral("Width"), QString::number(s.size.width()));
-    return WriteProfileString(out, kPanel, QStringLiteral("Height"), QString::number(s.size.height()));
+    out = WriteProfileString(out, kPanel, QStringLiteral("PanelWidth"), QString::number(s.size.width()));
+    return WriteProfileString(out, kPanel, QStringLiteral("PanelHeight"), QString::number(s.size.height()));
 }
 
 ZoomSettings ReadZoomSettings(const QString &content)

@@ -1,6 +1,7 @@
 #pragma once
 // Sections of the settings file beside MainForm: the information panel
-// ([InfoPanel]) and the cell sizes of the two grids ([Zoom]). They work on
+// ([InfoPanel]: Open, PanelWidth, PanelHeight) and the cell sizes of the two
+// grids ([Zoom]: GlyphCellSize, VariantCellSize). They work on
 // the file's text, so the one reader and writer of the file stays in
 // charge of it and MainForm's keys are never touched here.
 #include <QSize>

@@ -3,6 +3,8 @@
 #include "codepoint.h"
 
 #include <QCollator>
+#include <QScreen>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -69,6 +71,17 @@ QRect FitInside(const QRect &frame, const QRect &available)
     r.moveLeft(qBound(available.left(), r.left(), available.right() + 1 - r.width()));
     r.moveTop(qBound(available.top(), r.top(), available.bottom() + 1 - r.height()));
     return r;
+}
+
+QRect UsableArea(const QScreen *screen)
+{
+    if (!screen)
+        return {};
+    QRect area = screen->availableGeometry();
+    const qreal scale = screen->devicePixelRatio();
+    if (scale != qFloor(scale))
+        area.adjust(0, 0, -1, -1);
+    return area;
 }
 
 QPoint DockBeside(const QRect &mainFrame, QSize frame, const QRect &available)

@@ -26,3 +26,7 @@ QPoint DockVariantWindow(int mainLeft, int mainTop, int mainWidth);
 QPoint DockBeside(const QRect &mainFrame, QSize frame, const QRect &available);
 // A frame moved (and at most shrunk) so that it lies inside the area.
 QRect FitInside(const QRect &frame, const QRect &available);
+class QScreen;
+// The screen's free area in the program's coordinates, less the pixel that
+// rounding adds at a fractional scale (1.5: 1024 pixels are 682.67 wide).
+QRect UsableArea(const QScreen *screen);

@@ -102,11 +102,10 @@ void VariantWindow::showCode(const QModelIndex &cell)
 
 void VariantWindow::dockTo(const QRect &mainFrame)
 {
+    dockedTo = mainFrame;
     const QScreen *on = QGuiApplication::screenAt(mainFrame.center());
-    if (!on)
-        on = screen();
     const QSize frame = platform.frameGeometry(this).size();
-    dockPos = DockBeside(mainFrame, frame, on ? on->availableGeometry() : QRect());
+    dockPos = DockBeside(mainFrame, frame, UsableArea(on ? on : screen()));
     platform.moveFrameTo(this, dockPos);
 }
 
@@ -124,8 +123,9 @@ void VariantWindow::showDocked()
 
 void VariantWindow::redock()
 {
-    if (isVisible())
-        platform.moveFrameTo(this, dockPos);
+    if (!isVisible())
+        return;
+    dockTo(dockedTo); // the frame's size is known by now
 }
 
 void VariantWindow::moveEvent(QMoveEvent *e)

@@ -62,5 +62,6 @@ private:
     GlyphModel variants;
     QString warning;
     QPoint dockPos;
+    QRect dockedTo; // the main window's frame it docks at
     QElapsedTimer settling;
 };

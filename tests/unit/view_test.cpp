@@ -298,7 +298,7 @@ TEST(ViewSettings, MissingAndBadValuesGiveDefaultsOrBounds)
     EXPECT_EQ(noZoom.glyphCell, 82);
     EXPECT_EQ(noZoom.variantCell, 44);
 
-    const QString bad = QStringLiteral("[InfoPanel]\nOpen=yes\nWidth=-3\nHeight=99999999999\n"
+    const QString bad = QStringLiteral("[InfoPanel]\nOpen=yes\nPanelWidth=-3\nPanelHeight=99999999999\n"
                                        "[Zoom]\nGlyphCellSize=$400\nVariantCellSize=abc\n");
     const PanelSettings p = ReadPanelSettings(bad);
     EXPECT_FALSE(p.open);
