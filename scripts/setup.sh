@@ -15,7 +15,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbu
   libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme)
 if [ "$mode" = test ]; then
-  packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3)
+  packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3 dbus at-spi2-core python3-pyatspi)
 fi
 missing=()
 for p in "${packages[@]}"; do
