@@ -203,6 +203,8 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         return a;
     };
     const QString dbl = QStringLiteral("ダブルクリック");
+    // The key opens and closes the panel; so does the entry.
+    const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
     if (site == MenuSite::VariantGrid) {
         add("copyGlyph", QStringLiteral("この文字をコピー"), QStringLiteral("Ctrl+C"),
             [this] { variantWindow->copyAs(TextForm::Characters); });
@@ -227,10 +229,9 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
                 runSearch(SearchTrigger::Drop);
             }
         });
-        add("showInfo", QStringLiteral("字形情報を表示"), QStringLiteral("Ctrl+I"), [this] {
+        add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
             infoSource = MenuSite::VariantGrid;
-            if (!infoPanel->isVisible())
-                toggleInfoPanel();
+            toggleInfoPanel();
         });
         return menu;
     }
@@ -261,10 +262,9 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
     menu->addSeparator();
     add("showVariants", QStringLiteral("異体字を表示"), QStringLiteral("Shift+Ctrl+クリック"),
         [this] { showVariantsOfCurrentGlyph(); });
-    add("showInfo", QStringLiteral("字形情報を表示"), QStringLiteral("Ctrl+I"), [this] {
+    add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
         infoSource = MenuSite::GlyphGrid;
-        if (!infoPanel->isVisible())
-            toggleInfoPanel();
+        toggleInfoPanel();
     });
     const bool hasGlyph = glyphGrid->currentEntry().has_value();
     for (QAction *a : menu->actions())

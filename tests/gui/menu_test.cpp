@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
 {
     MenuFixture f;
-    const std::unique_ptr<QMenu> menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
+    std::unique_ptr<QMenu> menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
     QStringList names;
     for (QAction *a : menu->actions()) {
         if (a->isSeparator())
@@ -128,6 +128,11 @@ TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
     f.entry(*menu, "showInfo")->trigger();
     ASSERT_TRUE(f.form->infoPanel->isVisible());
     EXPECT_EQ(f.form->infoPanel->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ028001"));
+    // with the panel open the entry closes it, as Ctrl+I does
+    menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
+    EXPECT_EQ(f.entry(*menu, "showInfo")->text(), u("字形情報を閉じる\tCtrl+I"));
+    f.entry(*menu, "showInfo")->trigger();
+    EXPECT_FALSE(f.form->infoPanel->isVisible());
 }
 
 TEST(GlyphMenu, SelectAllCopiesEverythingAndAnEmptyListOffersNothing)
