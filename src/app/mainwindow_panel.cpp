@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QShortcut>
+#include <QToolTip>
 
 namespace {
 const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
@@ -37,6 +38,7 @@ void MainWindow::buildPanelParts()
     connect(infoPanel, &GlyphInfoPanel::copied, panelToast,
             [panelToast](const QString &text) { panelToast->showNotice(copyNotice(text, CopyTarget::Clipboard)); });
     copyToast = new CopyToast(this);
+    QToolTip::setFont(uiFont(12)); // the tips of the buttons in the same face as their captions
 
     // Wherever the focus is in our windows.
     auto *info = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this, this, &MainWindow::toggleInfoPanel,

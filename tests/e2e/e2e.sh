@@ -378,7 +378,7 @@ scenario_keyboard() {
     first=$(atspi cells | head -1)
     [[ "$first" =~ ^MJ[0-9]{6}\ U\+9089\ U\+E01[0-9A-F]{2}\ 邉\ [0-9]+画 ]] \
       && pass "a glyph cell is named by its MJ code ($first)" || fail "glyph cell named '$first'"
-  fi
+   fi
   xdotool key ctrl+plus
   sleep 0.3
   local size=""
@@ -386,6 +386,14 @@ scenario_keyboard() {
   local got
   got=$(clipboard_via_zenity)
   [ "$got" = "$want" ] && pass "Tab to the grid, Right, Ctrl+C copied $want" || fail "keyboard copy gave '$got', expected '$want'"
+  # the menu key, then the second entry: the glyph as references
+  xdotool windowactivate --sync "$main" 2>/dev/null; sleep 0.3
+  xdotool key Menu; sleep 0.5; xdotool key Down Return; sleep 0.3
+  local refs
+  refs=$(printf '&#x9089;&#x%s;' "$(title_of "select substr(ivs, 6) from mj where ucs='U+9089' order by ivs limit 1 offset 1")")
+  got=$(clipboard_via_zenity)
+  [ "$got" = "$refs" ] && pass "menu key, Down, Return copied the references $refs" \
+    || fail "menu by keyboard gave '$got', expected '$refs'"
   wmctrl -i -c "$main"; wait $main_pid
   [ "$(ini_value Zoom GlyphCellSize)" = 94 ] && pass "Ctrl+plus zoomed to 94 px, kept in [Zoom]" \
     || fail "[Zoom] GlyphCellSize is '$(ini_value Zoom GlyphCellSize)'"
