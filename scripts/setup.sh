@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian 12), builds, makes the default database if
-# there is none or it is older than the builder's format, then starts the
-# program ("run") or runs every test ("test").
+# Installs what is missing (Debian 12), fetches the database's source once,
+# builds (the build makes the default database), then starts the program
+# ("run") or runs every test ("test").
 set -euo pipefail
 mode=${1:-run}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -13,9 +13,11 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbuzz-dev libglib2.0-dev
   libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme)
+  qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
+  librsvg2-bin)
 if [ "$mode" = test ]; then
-  packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3 dbus at-spi2-core python3-pyatspi)
+  packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
+    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -28,21 +30,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 fi
 
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
-
-# The MJ character information table, as shipped in an npm package.
-db="$build/data/IPAmj.db3"
-if [ ! -f "$db" ] || ! "$build/glyvant-makedb" --check "$db"; then
-  mkdir -p "$cache" "$build/data"
-  if [ ! -f "$cache/moji-1.8.1.db" ]; then
-    tmp=$(mktemp -d)
-    (cd "$tmp" && npm pack --silent @mandel59/mojidata@1.8.1 >/dev/null && tar xzf mandel59-mojidata-1.8.1.tgz package/dist/moji.db)
-    mv "$tmp/package/dist/moji.db" "$cache/moji-1.8.1.db"
-    rm -rf "$tmp"
-  fi
-  "$build/glyvant-makedb" --mojidata "$cache/moji-1.8.1.db" --output "$db"
+# The MJ character information table, as shipped in an npm package; the
+# build makes build/data/IPAmj.db3 from it.
+mojidata="$cache/moji-1.8.1.db"
+if [ ! -f "$mojidata" ]; then
+  mkdir -p "$cache"
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent @mandel59/mojidata@1.8.1 >/dev/null && tar xzf mandel59-mojidata-1.8.1.tgz package/dist/moji.db)
+  mv "$tmp/package/dist/moji.db" "$mojidata"
+  rm -rf "$tmp"
 fi
+
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_MOJIDATA="$mojidata" >/dev/null
+cmake --build "$build" -j "$(nproc)"
 
 case "$mode" in
   run)

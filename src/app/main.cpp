@@ -1,3 +1,5 @@
+#include "commandline.h"
+#include "locations.h"
 #include "mainwindow.h"
 #include "platform.h"
 #include "singleinstance.h"
@@ -6,35 +8,98 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QTimer>
+#include <cstdio>
 #include <future>
+
+#ifndef GLYVANT_VERSION
+#define GLYVANT_VERSION "0"
+#endif
+#ifndef GLYVANT_APP_ID
+#define GLYVANT_APP_ID "glyvant"
+#endif
+
+namespace {
+// The program file, before any application object exists: the database
+// search looks beside it while the windows are not built yet.
+QString programFile(const char *argv0)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return self.isEmpty() ? QFileInfo(QString::fromLocal8Bit(argv0)).absoluteFilePath() : self;
+}
+
+// Without a window system a message box cannot be shown; stderr has said it.
+bool canShowWindows()
+{
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+           || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+void print(FILE *to, const QString &text)
+{
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+}
 
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine command = ParseCommandLine(arguments, QStringLiteral(GLYVANT_VERSION));
+    switch (command.action) {
+    case CommandLine::Action::ShowHelp:
+    case CommandLine::Action::ShowVersion:
+        print(stdout, command.output);
+        return ExitOk;
+    case CommandLine::Action::Refuse:
+        print(stderr, command.output);
+        return ExitUsage;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     // The database check comes first, even when an instance is running.
-    const bool haveDatabase = QFileInfo(QStringLiteral("IPAmj.db3")).isFile();
+    const Places places = Places::current(programFile(argv[0]));
+    const QStringList lookedIn = DatabaseCandidates(command.databaseFile, places);
+    const QString databasePath = FirstExistingFile(lookedIn);
     // Reading ~59,000 records takes as long as building the windows: read
     // them meanwhile, on a connection of their own.
     std::future<RecordList::Snapshot> records;
-    if (haveDatabase)
-        records = std::async(std::launch::async, [path = QDir::current().absoluteFilePath(QStringLiteral("IPAmj.db3"))] {
-            return RecordList::load(path, RecordOrder::CodePoint);
+    QString missing;
+    if (!databasePath.isEmpty()) {
+        records = std::async(std::launch::async, [databasePath] {
+            return RecordList::load(databasePath, RecordOrder::CodePoint);
         });
+    } else {
+        missing = QStringLiteral("データベースのファイルが見つかりません． \n\n探した場所：\n") + lookedIn.join(QLatin1Char('\n'));
+        print(stderr, QStringLiteral("glyvant: ") + missing + QLatin1Char('\n'));
+        if (!canShowWindows())
+            return ExitNoDatabase;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyvant"));
-    if (!haveDatabase) {
-        QMessageBox box(QMessageBox::Warning, QStringLiteral("起動失敗"),
-                        QStringLiteral("データベースのファイルが見つかりません． "), QMessageBox::Ok);
+    QApplication::setApplicationVersion(QStringLiteral(GLYVANT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(GLYVANT_APP_ID));
+    if (!missing.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("起動失敗"), missing, QMessageBox::Ok);
         box.exec();
-        return 0;
+        return ExitNoDatabase;
     }
     SingleInstance instance;
     if (instance.start() == SingleInstance::Role::Secondary)
-        return 0;
+        return ExitOk;
 
     const std::unique_ptr<Platform> platform = CreatePlatform();
     MainWindowOptions options;
+    options.databasePath = databasePath;
+    // A new account may have no configuration folder yet.
+    options.settingsPath = SettingsLocation(places);
+    MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
     options.preloadedRecords = [&records] { return records.get(); };
     MainWindow window(options);
@@ -43,5 +108,7 @@ int main(int argc, char **argv)
     window.setVariantWindow(&variants);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);
     window.show();
+    // Reading the icon theme takes milliseconds that the first window need not wait for.
+    QTimer::singleShot(0, &window, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
     return app.exec();
 }

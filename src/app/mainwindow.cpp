@@ -19,7 +19,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
 
@@ -184,7 +183,7 @@ void MainWindow::loadSettings()
 {
     settingsFile = opt.settingsPath.isEmpty()
                        ? SettingsFilePath(QCoreApplication::applicationFilePath(),
-                                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                          UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
                        : opt.settingsPath;
     settings = LoadWindowSettings(settingsFile, y());
     LoadLookupBases(settingsFile, lookup);

@@ -18,7 +18,6 @@ struct WaitCursor {
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };
-
 }
 
 std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger)

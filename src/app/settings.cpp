@@ -195,6 +195,12 @@ QString SettingsFilePath(const QString &programPath, const QString &configFolder
     return QDir(configFolder).filePath(name + QStringLiteral(".ini"));
 }
 
+QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home)
+{
+    const QString base = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : QDir(home).filePath(QStringLiteral(".config"));
+    return QDir::cleanPath(base + QStringLiteral("/glyvant"));
+}
+
 void LoadLookupBases(const QString &path, LookupBases &bases)
 {
     QFile f(path);

@@ -31,6 +31,9 @@ void LoadLookupBases(const QString &path, LookupBases &bases);
 // The program file's path with ".ini" in place of its extension; when that
 // folder cannot be written, the same file name in the user's configuration folder.
 QString SettingsFilePath(const QString &programPath, const QString &configFolder);
+// The user's configuration folder of the program: $XDG_CONFIG_HOME/glyvant, or
+// ~/.config/glyvant when the variable is unset or not an absolute path.
+QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home);
 
 // Profile-file text handling, exposed for tests.
 QString ReadProfileString(const QString &content, const QString &section, const QString &key, bool *found);

@@ -90,8 +90,11 @@ search() { # text
 }
 
 scenario_startup() {
-  # without the database: the message box, exit status 0, no settings file
-  (cd "$work/empty" && exec "$work/bin/glyvant") >/dev/null 2>&1 &
+  # without the database: the message box, a failing exit status, the places
+  # looked in on stderr, no settings file (data folders of its own, so that an
+  # installed database cannot answer)
+  (cd "$work/empty" && XDG_DATA_HOME="$work/xdg-data-home" XDG_DATA_DIRS="$work/xdg-data" exec "$work/bin/glyvant") \
+    >/dev/null 2>"$work/missing.err" &
   local p=$!
   if box=$(wait_window '^起動失敗$'); then
     pass "missing database: message box 起動失敗"
@@ -100,7 +103,11 @@ scenario_startup() {
     fail "missing database: no message box"
   fi
   wait $p; local rc=$?
-  [ $rc -eq 0 ] && pass "missing database: exit status 0" || fail "missing database: exit status $rc"
+  [ $rc -eq 1 ] && pass "missing database: exit status 1" || fail "missing database: exit status $rc"
+  grep -q "データベースのファイルが見つかりません． " "$work/missing.err" && grep -qx "$work/empty/IPAmj.db3" "$work/missing.err" \
+    && grep -qx "$work/xdg-data/glyvant/IPAmj.db3" "$work/missing.err" \
+    && pass "missing database: message and places looked in on stderr" \
+    || fail "missing database: stderr '$(cat "$work/missing.err")'"
   [ ! -e "$ini" ] && pass "missing database: no settings file" || fail "missing database: settings file created"
 
   start_main || return

@@ -886,7 +886,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 .bind(2, "1.8.1").bind(3, "public domain (government notice); package MIT")
                 .bind(4, "tables oldnewucs, itaiji").insert();
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
-                .bind(2, "project data").bind(3, "same licence as the program")
+                .bind(2, "project data").bind(3, "MIT, as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
             ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
@@ -934,6 +934,18 @@ bool isCurrent(const std::string &path)
     return true;
 }
 
+// Installed, the table lies in the data folder beside bin; in the build
+// tree, the sources' copy is used.
+std::string defaultRadicals()
+{
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    const auto installed = self.parent_path().parent_path() / "share/glyvant/radical-names.tsv";
+    if (!ec && std::filesystem::is_regular_file(installed, ec))
+        return installed.string();
+    return GLYVANT_RADICAL_NAMES;
+}
+
 void usage()
 {
     std::fprintf(stderr, "usage: glyvant-makedb --mojidata moji.db --output IPAmj.db3 [--radicals radical-names.tsv]\n"
@@ -944,7 +956,7 @@ void usage()
 
 int main(int argc, char **argv)
 {
-    std::string mojidata, output, radicals = GLYVANT_RADICAL_NAMES;
+    std::string mojidata, output, radicals = defaultRadicals();
     if (argc == 3 && std::string(argv[1]) == "--check") {
         try {
             return isCurrent(argv[2]) ? 0 : 1;
