@@ -164,8 +164,9 @@ TEST_P(DockInsideTheScreen, BesideTheMainWindowAndWhollyVisible)
     const auto &c = GetParam();
     const QPoint at = DockBeside(c.main, c.frame, c.area);
     EXPECT_EQ(at, c.expect);
-    if (!c.area.isEmpty() && c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height())
+    if (!c.area.isEmpty() && c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
         EXPECT_TRUE(c.area.contains(QRect(at, c.frame)));
+    }
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, DockInsideTheScreen,
