@@ -17,7 +17,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbu
   librsvg2-bin)
 if [ "$mode" = test ]; then
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
-    desktop-file-utils appstream man-db dpkg-dev file)
+    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi)
 fi
 missing=()
 for p in "${packages[@]}"; do

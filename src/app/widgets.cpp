@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
@@ -24,6 +25,33 @@ void SearchBox::commitComposition()
         commit.setCommitString(preedit);
         QCoreApplication::sendEvent(this, &commit);
     }
+}
+
+namespace {
+bool isGlyphCopyKey(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return e->key() == Qt::Key_C && (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+}
+
+bool SearchBox::event(QEvent *e)
+{
+    // The line edit claims Ctrl+C before shortcuts see it; so does this.
+    if (e->type() == QEvent::ShortcutOverride && isGlyphCopyKey(static_cast<QKeyEvent *>(e)) && !hasSelectedText()) {
+        e->accept();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+void SearchBox::keyPressEvent(QKeyEvent *e)
+{
+    if (isGlyphCopyKey(e) && !hasSelectedText() && !isComposing()) {
+        emit copyRequested();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
@@ -54,6 +82,27 @@ void TopBar::mouseDoubleClickEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint()))
         emit doubleClicked();
+}
+
+ClickableIcon::ClickableIcon(QWidget *parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
+void ClickableIcon::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickableIcon::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (hasFocus()) { // where Tab has arrived
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void ClickableIcon::mouseReleaseEvent(QMouseEvent *e)
