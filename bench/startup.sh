@@ -34,7 +34,7 @@ measure() { # command... -> $ms, milliseconds to the first managed window
   ms=$(((t - t0) / 1000000))
 }
 close() {
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   local t n
   while read -r t n <&"${SPY[0]}"; do [ "$n" -le "$base" ] && break; done
 }
@@ -61,7 +61,7 @@ for i in $(seq "$runs"); do
   (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
   pid=$!
   end=$((SECONDS + 10))
-  until xdotool search --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
+  until xdotool search --pid "$pid" --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
   [ $SECONDS -lt $end ] && ready+=($((($(date +%s%N) - t0) / 1000000)))
   close
 done
