@@ -3,7 +3,16 @@
 #include "codepoint.h"
 
 namespace {
-bool isNoSelector(const QString &ivs)
+QString references(const TFontInfo &e)
+{
+    QString s = CodeToCharRef(e.ucs);
+    if (HasSelector(e.ivs))
+        s += CodeToCharRef(e.ivs);
+    return s;
+}
+}
+
+bool HasSelector(const QString &ivs)
 {
     // blanks and control characters at both ends do not count
     qsizetype b = 0, e = ivs.size();
@@ -11,16 +20,8 @@ bool isNoSelector(const QString &ivs)
         ++b;
     while (e > b && ivs.at(e - 1).unicode() <= 0x20)
         --e;
-    return ivs.mid(b, e - b) == QStringLiteral("$0");
-}
-
-QString references(const TFontInfo &e)
-{
-    QString s = CodeToCharRef(e.ucs);
-    if (!isNoSelector(e.ivs))
-        s += CodeToCharRef(e.ivs);
-    return s;
-}
+    const QStringView code = QStringView(ivs).mid(b, e - b);
+    return !code.isEmpty() && code != QStringLiteral("$0");
 }
 
 CodeError::CodeError(const QString &code)
@@ -120,12 +121,8 @@ QString MJSearchURL(const LookupBases &bases) { return bases.MJSearchBaseURL + Q
 QString InsertionText(DblClickAction action, const TFontInfo &entry, const QString &cellText)
 {
     switch (action) {
-    case DblClickAction::InsertReferences: {
-        QString s = CodeToCharRef(entry.ucs);
-        if (entry.ivs != QStringLiteral("$0"))
-            s += CodeToCharRef(entry.ivs);
-        return s;
-    }
+    case DblClickAction::InsertReferences:
+        return references(entry);
     case DblClickAction::InsertBase:
         return CodeText(entry.ucs);
     case DblClickAction::InsertGlyph:

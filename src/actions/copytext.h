@@ -18,6 +18,10 @@ private:
 };
 
 QString CodeToCharRef(const QString &code);
+// Whether a glyph's "$" selector code names a selector: not "$0" and not
+// empty, blanks and control characters at both ends not counting. The one
+// rule for copies and insertions alike.
+bool HasSelector(const QString &ivs);
 // The character a "$" code denotes; throws CodeError.
 QString CodeText(const QString &code);
 

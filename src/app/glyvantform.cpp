@@ -34,6 +34,7 @@ constexpr int kClientWidth = 561;
 constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
+constexpr int kMinHeight = 200;
 
 QFont pixelFont(const QString &family, int px)
 {
@@ -60,19 +61,45 @@ private:
 };
 }
 
+namespace {
+bool isEnter(const QKeyEvent *e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+}
+
 void SearchEdit::inputMethodEvent(QInputMethodEvent *e)
 {
+    // An input method takes the press of the Enter that commits a composition.
+    if (!pending.isEmpty() && !e->commitString().isEmpty())
+        enterPressedHere = true;
     pending = e->preeditString();
     if (imeFlag)
         *imeFlag = !pending.isEmpty();
     QLineEdit::inputMethodEvent(e);
 }
 
+void SearchEdit::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnter(e) && !e->isAutoRepeat())
+        enterPressedHere = true;
+    QLineEdit::keyPressEvent(e);
+}
+
 void SearchEdit::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
+    if (isEnter(e) && !e->isAutoRepeat()) {
+        const bool pressedHere = std::exchange(enterPressedHere, false);
+        if (!pressedHere)
+            return;
+    }
     if (keyUp)
         keyUp(e);
+}
+
+void SearchEdit::focusOutEvent(QFocusEvent *e)
+{
+    // A message box took the focus: the Enter that closes it is its own.
+    enterPressedHere = false;
+    QLineEdit::focusOutEvent(e);
 }
 
 void SearchEdit::dragEnterEvent(QDragEnterEvent *e) { GlyphGridView::acceptFrom(e, acceptDrop); }
@@ -310,23 +337,41 @@ void TGlyvantForm::FormCreate()
     FSortOder = 1;
     ShowBrowserIcon();
     // 15-17: settings
-    FIniFilePath = opt.settingsPath.isEmpty()
-                       ? SettingsFilePath(QCoreApplication::applicationFilePath(),
-                                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-                       : opt.settingsPath;
-    FSettings = LoadWindowSettings(FIniFilePath, y());
-    LoadLookupBases(FIniFilePath, opt.lookup);
-    resize(kClientWidth, qMax(200, FSettings.Height));
+    const SettingsFiles files = opt.settingsPath.isEmpty()
+                                    ? ChooseSettingsFiles(QCoreApplication::applicationFilePath(),
+                                                          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+                                    : SettingsFiles{opt.settingsPath, opt.settingsPath};
+    FIniFilePath = files.write;
+    FIniReadPath = files.read;
+    FSettings = LoadWindowSettings(FIniReadPath, y());
+    LoadLookupBases(FIniReadPath, opt.lookup);
+    // A saved geometry may come from another screen, or be no geometry at
+    // all: never one that loses the window or overflows.
+    const QRect fitted = FitFrame(FSettings.Left, FSettings.Top, kClientWidth, FSettings.Height, availableAreas(), kMinHeight);
+    FSettings.Height = fitted.height();
+    if (FSettings.SavedPosition) {
+        FSettings.Left = fitted.left();
+        FSettings.Top = fitted.top();
+    }
+    resize(kClientWidth, FSettings.Height);
     Edit_Search->setText(FSettings.Text);
     // 18: placement happens when the window is first shown
     showTopMark();
     layoutChildren();
 }
 
+QList<QRect> TGlyvantForm::availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    return areas;
+}
+
 QPoint TGlyvantForm::placement(QSize frame) const
 {
-    if (FSettings.Left != 0)
-        return {FSettings.Left, FSettings.Top};
+    if (FSettings.SavedPosition)
+        return FitFrame(FSettings.Left, FSettings.Top, frame.width(), FSettings.Height, availableAreas(), kMinHeight).topLeft();
     const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect scr = screen() ? screen()->geometry() : avail;
     return {qMax(avail.left(), (scr.width() - frame.width()) / 2), qMax(avail.top(), (scr.height() - frame.height()) / 2)};
@@ -351,7 +396,7 @@ void TGlyvantForm::showEvent(QShowEvent *e)
                 return; // not framed yet
             FFramed = true;
             if (FSettings.Height - extra != height())
-                resize(width(), qMax(200, FSettings.Height - extra));
+                resize(width(), qMax(kMinHeight, FSettings.Height - extra));
             const QPoint target = placement(QSize(frame.width(), FSettings.Height));
             if (frame.topLeft() != target)
                 MoveFrameTo(this, target);
@@ -442,7 +487,10 @@ void TGlyvantForm::FormClose()
     FDQuery3.close();
     FDConnection1.close();
     QString error;
-    if (!SaveWindowSettings(FIniFilePath, currentSettings(), &error)) {
+    // The user's own folder is created when missing; a path given by the
+    // caller is taken as it is.
+    const bool ready = !opt.settingsPath.isEmpty() || PrepareSettingsWrite({FIniReadPath, FIniFilePath}, &error);
+    if (!ready || !SaveWindowSettings(FIniFilePath, currentSettings(), &error)) {
         const QString msg = QStringLiteral("設定ファイル %1 に書き込めませんでした．\n%2").arg(FIniFilePath, error);
         FLastError = msg;
         if (opt.showErrors)
@@ -650,13 +698,15 @@ void TGlyvantForm::StringGrid1KeyDown(QKeyEvent *e)
         if (ItaijiListForm)
             ItaijiListForm->hide();
         break;
-    case Qt::Key_C:
+    case Qt::Key_C: {
+        const Modifiers held = ModifiersOf(e->modifiers()); // Shift with the key: references
         if (FSelectedAll)
-            guarded([this] { Btn_CopyucsivsClick(); });
+            guarded([&] { Btn_CopyucsivsClick(held); });
         else if (!StringGrid1->cellText(StringGrid1->col(), StringGrid1->rowPos()).isEmpty()
                  && (e->modifiers() & Qt::ControlModifier))
-            guarded([this] { Btn_CopyucsivsClick(); });
+            guarded([&] { Btn_CopyucsivsClick(held); });
         break;
+    }
     case Qt::Key_A:
         if (GlyphList.size() > 1)
             SelectAllGlyphs();
@@ -733,11 +783,11 @@ void TGlyvantForm::Btn_CopyucsClick()
     copyText(BaseCopyText(GlyphList, currentEntry(), FSelectedAll, refs));
 }
 
-void TGlyvantForm::Btn_CopyucsivsClick()
+void TGlyvantForm::Btn_CopyucsivsClick(std::optional<Modifiers> held)
 {
     if (GlyphList.empty())
         return;
-    const bool refs = opt.keyboard().shift;
+    const bool refs = (held ? *held : opt.keyboard()).shift;
     copyText(SelectedCopyText(GlyphList, entryCells(), currentEntry(), FSelectedAll, refs));
 }
 

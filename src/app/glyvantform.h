@@ -22,7 +22,10 @@ class RecordListModel;
 class TItaijiListForm;
 class Paster;
 
-// The search box: reports whether an input-method composition is open.
+// The search box: reports whether an input-method composition is open, and
+// key releases; the release of an Enter only when its press came here too
+// (or to the input method composing here), never the release of an Enter
+// that closed a message box.
 class SearchEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -35,13 +38,16 @@ public:
 
 protected:
     void inputMethodEvent(QInputMethodEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
 
 private:
     QString pending;
+    bool enterPressedHere = false;
 };
 
 // The top bar: a double-click on its empty area switches stay-on-top.
@@ -104,10 +110,12 @@ public:
     void SelectAllGlyphs();
     void StringGrid1DblClick();
     void StringGrid1Click(bool fromEvent = true);
-    void Btn_SearchClick(QObject *sender);
+    // held: the modifiers of the key event that starts the search; without
+    // one, the keyboard state is read.
+    void Btn_SearchClick(QObject *sender, std::optional<Modifiers> held = std::nullopt);
     void Btn_HenKanaClick(QObject *sender);
     void Btn_CopyucsClick();
-    void Btn_CopyucsivsClick();
+    void Btn_CopyucsivsClick(std::optional<Modifiers> held = std::nullopt);
     void Image1Click();
 
     // State, for the window's parts and for tests.
@@ -151,12 +159,13 @@ private:
     void layoutChildren();
     void showTopMark();
     QPoint placement(QSize frame) const;
+    static QList<QRect> availableAreas(); // of every screen
     void WMMove();
     void ApplicationEvents1Deactivate();
     void Edit_SearchKeyUp(QKeyEvent *e);
     void Edit_ucsivsDblClick(QLineEdit *edit);
     // Search text preparation: "go on" is true.
-    bool PrepareSearchText(QObject *sender);
+    bool PrepareSearchText(QObject *sender, const Modifiers &held = {});
     bool FindInTable(const QString &table, const QString &text);
     void ListRadicals();
     void showGlyphs(int columns); // fill the grid cells from GlyphList
@@ -179,7 +188,8 @@ private:
 
     QString FFormCaption;
     int FGridColCnt = 0;
-    QString FIniFilePath;
+    QString FIniFilePath; // written at close
+    QString FIniReadPath; // read at set-up
     QString FDBFileName;
     QString FTableName;
     QString FFindYomi;

@@ -16,11 +16,12 @@
 
 void TGlyvantForm::Edit_SearchKeyUp(QKeyEvent *e)
 {
+    // The keys held are those of this release, not of the moment it is handled.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
-        Btn_SearchClick(nullptr);
+        Btn_SearchClick(nullptr, ModifiersOf(e->modifiers()));
 }
 
-bool TGlyvantForm::PrepareSearchText(QObject *sender)
+bool TGlyvantForm::PrepareSearchText(QObject *sender, const Modifiers &held)
 {
     // 1: whatever follows
     if (StringGrid1->columnCount() != FGridColCnt)
@@ -40,7 +41,7 @@ bool TGlyvantForm::PrepareSearchText(QObject *sender)
         if (sender != Btn_Search) {
             // the committing Enter's release would start the search anew
             if (sender == nullptr)
-                QTimer::singleShot(0, this, [this] { Btn_SearchClick(nullptr); });
+                QTimer::singleShot(0, this, [this, held] { Btn_SearchClick(nullptr, held); });
             return false;
         }
     }
@@ -78,9 +79,11 @@ void TGlyvantForm::ListRadicals()
     setWindowTitle(ResultCountTitle(FFormCaption, int(GlyphList.size())));
 }
 
-void TGlyvantForm::Btn_SearchClick(QObject *sender)
+void TGlyvantForm::Btn_SearchClick(QObject *sender, std::optional<Modifiers> held)
 {
-    if (!PrepareSearchText(sender))
+    // Read now, while the event that starts the search is being handled.
+    const Modifiers m = held ? *held : opt.keyboard();
+    if (!PrepareSearchText(sender, m))
         return;
     bool cursorSet = false, suspended = false;
     try {
@@ -96,7 +99,6 @@ void TGlyvantForm::Btn_SearchClick(QObject *sender)
         cursorSet = true;
         FFindYomi.clear();
         GlyphList.clear();
-        const Modifiers m = opt.keyboard();
         const bool shiftOnly = m.shift && !m.ctrl, ctrlOnly = m.ctrl && !m.shift;
         const bool none = !m.shift && !m.ctrl;
         FDQuery1.suspendDisplay();
@@ -202,12 +204,14 @@ void TGlyvantForm::Btn_SearchClick(QObject *sender)
             if (!found) {
                 FDQuery2.close();
                 if (shiftOnly) {
-                    FDQuery2.setSql(QStringLiteral("select * from busyu  where name_public like :Val2 order by kakusu "));
-                    FDQuery2.bindText(QStringLiteral("Val2"), QStringLiteral("%・") + Key + QStringLiteral("%"));
-                    FDQuery2.open();
+                    if (CanBeReading(Key)) { // else no radical name: an empty list
+                        FDQuery2.setSql(QStringLiteral("select * from busyu  where name_public like :Val2 order by kakusu "));
+                        FDQuery2.bindText(QStringLiteral("Val2"), QStringLiteral("%・") + Key + QStringLiteral("%"));
+                        FDQuery2.open();
+                    }
                     ListRadicals();
                     found = true;
-                } else {
+                } else if (CanBeReading(Key)) {
                     FFindYomi = key.DigitPos > 1 ? Key.left(key.DigitPos - 1) : Key;
                     const QString pattern = QStringLiteral("%・") + FFindYomi + QStringLiteral("・%");
                     if (ctrlOnly) {

@@ -1,7 +1,9 @@
 #include "database.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
 #include <initializer_list>
 #include <sqlite3.h>
 
@@ -22,6 +24,21 @@ const TableColumns kSchema[] = {
 };
 }
 
+QString UnfinishedWriteBeside(const QString &path)
+{
+    // A write-ahead log with frames may hold committed rows that are not yet
+    // in the file; a rollback journal that starts with its magic number belongs
+    // to a write that is under way or was cut off.
+    static const char kJournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    QFile wal(path + QStringLiteral("-wal"));
+    if (wal.size() > 0)
+        return wal.fileName();
+    QFile journal(path + QStringLiteral("-journal"));
+    if (journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray(kJournalMagic, 8))
+        return journal.fileName();
+    return {};
+}
+
 Database::~Database() { close(); }
 
 void Database::open(const QString &path)
@@ -30,10 +47,16 @@ void Database::open(const QString &path)
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw DbError(QStringLiteral("データベースのファイル %1 が見つかりません．").arg(path));
+    if (const QString side = UnfinishedWriteBeside(fi.absoluteFilePath()); !side.isEmpty())
+        throw DbError(QStringLiteral("データベース %1 は書き込み中か、書き込みの途中で残されたままです (%2 があります)．")
+                          .arg(path, QFileInfo(side).fileName()));
     sqlite3 *h = nullptr;
-    const QByteArray p = path.toUtf8();
+    // Immutable: no locks, no journal or shared-memory file is ever created
+    // beside the database, and a read-only folder is fine. Safe because an
+    // unfinished write was refused above. The path is escaped for the URI.
+    const QByteArray uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?immutable=1";
     // One thread uses the connection: no locking of our own inside SQLite.
-    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(uri.constData(), &h, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString e = h ? lastError(h) : QStringLiteral("out of memory");
         sqlite3_close(h);
@@ -64,13 +87,10 @@ void Database::open(const QString &path)
             }
         }
     }
-    // Hold the shared lock for the connection's life: no lock and change check
-    // per statement (the refill runs one look-up per listed row), and no
-    // writer can change the file under us.
-    sqlite3_exec(h, "pragma locking_mode=exclusive", nullptr, nullptr, nullptr);
-    // Reading scans (LIKE) touch the whole table: map the file instead of
-    // copying its pages.
-    sqlite3_exec(h, "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
+    // Reading scans (LIKE) touch the whole table: keep every page read in the
+    // cache (the file is about 13 MB). Never a memory map: a file truncated or
+    // replaced under a map faults the process; a plain read gives an error.
+    sqlite3_exec(h, "pragma cache_size=-65536", nullptr, nullptr, nullptr);
     db = h;
     filePath = path;
 }

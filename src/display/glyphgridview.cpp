@@ -210,6 +210,13 @@ void GlyphGridView::keyPressEvent(QKeyEvent *e)
 {
     if (keyDown)
         keyDown(e);
+    // The table's own copy (Ctrl+C, Ctrl+Insert) would put the current cell
+    // on the clipboard after the owner's copy, or after its warning that
+    // nothing was copied.
+    if (e->matches(QKeySequence::Copy)) {
+        e->accept();
+        return;
+    }
     QTableWidget::keyPressEvent(e);
 }
 

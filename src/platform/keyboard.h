@@ -1,6 +1,10 @@
 #pragma once
-// The modifier keys held when an action starts. The default asks the window
-// system; tests hold keys of their own.
+// The modifier keys held when an action starts. An action started by a key
+// reads that key event's own modifiers; any other reads the state as of the
+// input event being handled (the default asks the application, which
+// follows the event queue, never the window system's state now). Tests hold
+// keys of their own.
+#include <QtCore/qnamespace.h>
 #include <functional>
 
 struct Modifiers {
@@ -11,3 +15,4 @@ struct Modifiers {
 
 using KeyboardState = std::function<Modifiers()>;
 KeyboardState SystemKeyboardState();
+Modifiers ModifiersOf(Qt::KeyboardModifiers m);

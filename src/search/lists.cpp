@@ -3,6 +3,7 @@
 #include "codepoint.h"
 #include "copytext.h"
 #include "refill.h"
+#include "searchkey.h"
 
 QString RadicalDescription(qint64 kakusu, const QStringList &forms, const QString &name, const QString &ownUcs,
                            const QString &namePublic)
@@ -100,7 +101,7 @@ bool FindHentaiganaRows(Query &query, const QString &text, bool found)
         query.open();
         found = query.recordCount() >= 1;
     }
-    if (!found) {
+    if (!found && CanBeReading(text)) {
         query.setSql(QStringLiteral("select * from ") + table + QStringLiteral(" where yomi like :Val1 order by ucs "));
         query.bindText(QStringLiteral("Val1"), QStringLiteral("%・") + text + QStringLiteral("・%"));
         query.open();

@@ -8,6 +8,8 @@ QString RemoveFirst(QString text, const QString &what)
     return text;
 }
 
+bool CanBeReading(const QString &text) { return text.size() <= kMaxReadingLength; }
+
 QString NormalizeSearchText(const QString &text)
 {
     QString s = text;
@@ -93,7 +95,7 @@ char32_t SingleCodePoint(const TSearchKey &key)
     const size_t n = key.CodePoints_.empty() ? 0 : key.CodePoints_.size() - 1;
     if (n == 1)
         return key.FirstCode;
-    if (n == 2 && (key.CodePoints_[1] & 0xE0100) == 0xE0100)
+    if (n == 2 && IsVariationSelector(key.CodePoints_[1]))
         return key.FirstCode;
     return 0;
 }

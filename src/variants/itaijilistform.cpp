@@ -164,7 +164,7 @@ void TItaijiListForm::StringGrid1KeyDown(QKeyEvent *e)
     case Qt::Key_C:
         if (FSelectedAll || (!StringGrid1->cellText(StringGrid1->col(), StringGrid1->rowPos()).isEmpty()
                              && (e->modifiers() & Qt::ControlModifier)))
-            Btn_CopyucsClick();
+            Btn_CopyucsClick(ModifiersOf(e->modifiers())); // Shift with the key: references
         break;
     case Qt::Key_A:
         if (FMojiCnt > 1) {
@@ -190,11 +190,11 @@ QStringList TItaijiListForm::cells() const
     return out;
 }
 
-void TItaijiListForm::Btn_CopyucsClick()
+void TItaijiListForm::Btn_CopyucsClick(std::optional<Modifiers> held)
 {
     if (FMojiCnt == 0)
         return;
-    const bool refs = keyboard().shift;
+    const bool refs = (held ? *held : keyboard()).shift;
     const QString text = FSelectedAll
                              ? VariantCopyText(cells(), 0, true, refs)
                              : VariantCopyText({StringGrid1->cellText(StringGrid1->col(), StringGrid1->rowPos())}, 0, false, refs);

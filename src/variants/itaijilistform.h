@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 
 class GlyphGridView;
 
@@ -21,7 +22,9 @@ public:
     void ListItaijis(const QStringList &AFontList, const QString &Aucs);
     void dockTo(const QRect &mainFrame);
     void showDocked();
-    void Btn_CopyucsClick();
+    // held: the modifiers of the key event that starts the copy; without
+    // one, the keyboard state is read.
+    void Btn_CopyucsClick(std::optional<Modifiers> held = std::nullopt);
     bool selectedAll() const { return FSelectedAll; }
     int count() const { return FMojiCnt; }
     QString lastWarning() const { return FLastWarning; }

@@ -105,6 +105,7 @@ TEST(Search, EnterReleasedInTheBoxStartsASearch)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.form->Edit_Search->setText(QStringLiteral("9089"));
+    QTest::keyPress(f.form->Edit_Search, Qt::Key_Return);
     QTest::keyRelease(f.form->Edit_Search, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), kBian);
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 3 件"));

@@ -79,7 +79,7 @@ TEST(VariantWindow, CopyInEveryState)
     QTest::keyClick(f.variants.StringGrid1, Qt::Key_C);
     EXPECT_EQ(cb->text(), QString::fromUtf8("©𠮟学"));
     f.held = {true, false, false};
-    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C);
+    QTest::keyClick(f.variants.StringGrid1, Qt::Key_C, Qt::ShiftModifier); // Shift held with the key
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
     f.held = {};
     f.variants.ListItaijis({QStringLiteral("©")}, QStringLiteral("©"));

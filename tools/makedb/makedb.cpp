@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -73,6 +74,20 @@ std::string hex(char32_t cp)
 
 bool isSelector(char32_t cp) { return cp >= 0xE0100 && cp <= 0xE01EF; }
 
+// A radical number as the source writes it: decimal digits only.
+std::optional<int> radicalNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 const std::string kDot = "\xE3\x83\xBB"; // U+30FB
 
 std::string dotted(const std::vector<std::string> &items)
@@ -97,7 +112,9 @@ class Db {
 public:
     Db(const std::string &path, int flags)
     {
-        if (sqlite3_open_v2(path.c_str(), &h, flags | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        // A plain path, never a URI: "#", "?" and "%" in folder names stay
+        // what they are.
+        if (sqlite3_open_v2(path.c_str(), &h, flags, nullptr) != SQLITE_OK) {
             std::string e = h ? sqlite3_errmsg(h) : "out of memory";
             sqlite3_close(h);
             h = nullptr;
@@ -340,7 +357,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         fail("source " + mojidata + " not found (expected package/dist/moji.db of @mandel59/mojidata)");
     const Radicals radicals = readRadicals(radicalPath);
 
-    Db src("file:" + mojidata + "?mode=ro", SQLITE_OPEN_READONLY);
+    Db src(mojidata, SQLITE_OPEN_READONLY);
     requireTables(src, mojidata);
 
     const std::string tmp = output + ".tmp";
@@ -392,20 +409,29 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 const auto rs = rsindex.find(mj);
                 if (rs == rsindex.end())
                     fail(mojidata + ": " + mj + " has no radical");
-                const int radical = std::stoi(rs->second.front());
-                if (!radicals.count(radical))
+                const auto radical = radicalNumber(rs->second.front());
+                if (!radical)
+                    fail(mojidata + ": table mji_rsindex, row " + mj + ", column 部首: not a radical number: '"
+                         + rs->second.front() + "'");
+                if (!radicals.count(*radical))
                     fail(mojidata + ": " + mj + " has an unknown radical " + rs->second.front());
                 const auto rd = readings.find(mj);
                 const std::string sesaku = rows.text(4);
                 ins.bind(1, mj).bind(2, "U+" + hex(base)).bind(3, (long long)base);
                 ins.bind(4, ivs.empty() ? std::string() : hex(base) + "_" + hex(cps[1])).bind(5, glyph);
-                ins.bind(6, rows.integer(3)).bind(7, (long long)radical);
+                ins.bind(6, rows.integer(3)).bind(7, (long long)*radical);
                 ins.bind(8, rd == readings.end() ? std::string() : dotted(rd->second));
-                ins.bind(9, radicalPublic[radical]).bind(10, sesaku).insert();
+                ins.bind(9, radicalPublic[*radical]).bind(10, sesaku).insert();
                 baseOf[mj] = encodeUtf8(base);
                 ++n.mj;
             }
             out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
+            // A source whose glyph columns are empty or renamed would give a
+            // database that opens and shows nothing: keep the old one instead.
+            const long long sourceRows = count(src, "select count(*) from mji");
+            if (n.mj == 0 || n.mj * 2 < sourceRows)
+                fail(mojidata + ": only " + std::to_string(n.mj) + " of the " + std::to_string(sourceRows)
+                     + " rows of table mji have a glyph; not the MJ character table expected");
         }
 
         // hentaikana: those with a code point; the parent is the kana of the
