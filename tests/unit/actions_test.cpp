@@ -127,3 +127,29 @@ TEST(VariantCopyText, CellsAndReferences)
     EXPECT_EQ(VariantCopyText(cells, 0, true, false), QString::fromUtf8("©𠮟"));
     EXPECT_EQ(DockVariantWindow(100, 50, 577), QPoint(667, 50));
 }
+
+struct SelectorRuleCase {
+    const char *name;
+    const char *ivs;
+    const char *references;
+};
+void PrintTo(const SelectorRuleCase &c, std::ostream *os) { *os << c.name; }
+class SelectorRule : public ::testing::TestWithParam<SelectorRuleCase> {};
+TEST_P(SelectorRule, CopyAndInsertionAgree)
+{
+    const TFontInfo e = glyph("$8FBB", GetParam().ivs);
+    const QString want = QString::fromLatin1(GetParam().references);
+    EXPECT_EQ(SelectedCopyText({e}, {kGlyph}, 0, false, true), want);
+    EXPECT_EQ(SelectedCopyText({e}, {kGlyph}, 0, true, true), want);
+    EXPECT_EQ(InsertionText(DblClickAction::InsertReferences, e, kGlyph), want);
+    EXPECT_EQ(HasSelector(e.ivs), want.count(QLatin1Char(';')) == 2);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SelectorRule, ::testing::Values(
+    SelectorRuleCase{"Selector", "$E0100", "&#x8FBB;&#xE0100;"},
+    SelectorRuleCase{"NoSelector", "$0", "&#x8FBB;"},
+    SelectorRuleCase{"NoSelectorWithBlank", "$0 ", "&#x8FBB;"},
+    SelectorRuleCase{"NoSelectorWithControls", "\t$0\n", "&#x8FBB;"},
+    SelectorRuleCase{"Empty", "", "&#x8FBB;"},
+    SelectorRuleCase{"OnlyBlanks", "  ", "&#x8FBB;"},
+    SelectorRuleCase{"SelectorConvertedAsStored", " $E0100", "&#x8FBB; &#xE0100;"}),
+    [](const auto &info) { return std::string(info.param.name); });

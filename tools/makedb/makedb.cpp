@@ -429,6 +429,8 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             // A source whose glyph columns are empty or renamed would give a
             // database that opens and shows nothing: keep the old one instead.
             const long long sourceRows = count(src, "select count(*) from mji");
+            if (sourceRows == 0)
+                fail(mojidata + ": table mji is empty; not the MJ character table expected");
             if (n.mj == 0 || n.mj * 2 < sourceRows)
                 fail(mojidata + ": only " + std::to_string(n.mj) + " of the " + std::to_string(sourceRows)
                      + " rows of table mji have a glyph; not the MJ character table expected");
