@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <QUrl>
+#include <algorithm>
+#include <fstream>
 #include <initializer_list>
 #include <sqlite3.h>
 
@@ -29,13 +31,18 @@ QString UnfinishedWriteBeside(const QString &path)
     // A write-ahead log with frames may hold committed rows that are not yet
     // in the file; a rollback journal that starts with its magic number belongs
     // to a write that is under way or was cut off.
-    static const char kJournalMagic[] = "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
-    QFile wal(path + QStringLiteral("-wal"));
-    if (wal.size() > 0)
-        return wal.fileName();
-    QFile journal(path + QStringLiteral("-journal"));
-    if (journal.open(QIODevice::ReadOnly) && journal.read(8) == QByteArray(kJournalMagic, 8))
-        return journal.fileName();
+    // No QFile here: the record list is read on a thread of its own before
+    // the application object exists, and a QObject made there first would
+    // make that thread Qt's main thread.
+    static const char kJournalMagic[8] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return wal;
+    const QString journal = path + QStringLiteral("-journal");
+    std::ifstream in(QFile::encodeName(journal).toStdString(), std::ios::binary);
+    char head[8] = {};
+    if (in.read(head, sizeof head) && std::equal(head, head + 8, kJournalMagic))
+        return journal;
     return {};
 }
 

@@ -7,7 +7,7 @@ set -uo pipefail
 program=$1 database=$2
 shift 2
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag modifiers)
 
 for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
   command -v "$tool" >/dev/null || { echo "missing $tool: end-to-end checks skipped"; exit 77; }
@@ -270,6 +270,35 @@ scenario_drag() {
   t=$(xdotool getwindowname "$main")
   [ "$t" != "Glyvant　検索数 : $n 件" ] && [[ "$t" == "Glyvant　検索数 : "* ]] \
     && pass "glyph dropped on the search box was searched ($t)" || fail "drop on the search box: '$t'"
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+scenario_modifiers() {
+  # Shift held with Enter and let go at once, while the processors are loaded
+  # and the program is still busy with a large search typed just before: the
+  # search must see the Shift of its own Enter (the radicals of 0: all).
+  start_main || return
+  local radicals rounds=${GLYVANT_MODIFIER_ROUNDS:-3} good=0 load=() t
+  radicals=$(title_of "select count(*) from busyu")
+  for _ in 1 2; do
+    (while :; do :; done) &
+    load+=($!)
+    pids+=($!)
+  done
+  for r in $(seq "$rounds"); do
+    search % # every reading: tens of thousands of rows to list
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type 0
+    xdotool keydown shift key Return keyup shift
+    if wait_title "$main" "Glyvant　検索数 : $radicals 件" 60; then
+      good=$((good + 1))
+    else
+      echo "  round $r: '$(xdotool getwindowname "$main")'"
+    fi
+  done
+  kill "${load[@]}" 2>/dev/null
+  [ $good -eq "$rounds" ] && pass "Shift+Enter after a large search, processors loaded: the radical list $good of $rounds times" \
+    || fail "Shift+Enter after a large search, processors loaded: the radical list only $good of $rounds times"
   wmctrl -i -c "$main"; wait $main_pid
 }
 
