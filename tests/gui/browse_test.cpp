@@ -516,7 +516,7 @@ TEST_P(SavedGeometry, WindowOpensWhollyOnTheScreen)
     form.show();
     const QRect screen = form.screen()->availableGeometry();
     // placed again once the frame is known, as under a window manager
-    QTest::qWaitFor([&] { return screen.contains(form.frameGeometry()); }, 2000);
+    (void)QTest::qWaitFor([&] { return screen.contains(form.frameGeometry()); }, 2000);
     const QRect frame = form.frameGeometry();
     EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
                                         << frame.height() << " on " << screen.width() << "x" << screen.height();

@@ -250,9 +250,11 @@ protected:
             if (kind == QLatin1String("persisted"))
                 w.exec("commit"); // the journal stays, its header zeroed
         }
-        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-            if (QFileInfo::exists(source.path() + suffix))
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            if (QFileInfo::exists(source.path() + suffix)) {
                 ASSERT_TRUE(QFile::copy(source.path() + suffix, path + suffix)) << suffix.toStdString();
+            }
+        }
     }
     QTemporaryDir dir;
 };
