@@ -7,7 +7,7 @@ set -uo pipefail
 program=$1 database=$2
 shift 2
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag modifiers)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag modifiers displays)
 
 for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
   command -v "$tool" >/dev/null || { echo "missing $tool: end-to-end checks skipped"; exit 77; }
@@ -299,6 +299,32 @@ scenario_modifiers() {
   kill "${load[@]}" 2>/dev/null
   [ $good -eq "$rounds" ] && pass "Shift+Enter after a large search, processors loaded: the radical list $good of $rounds times" \
     || fail "Shift+Enter after a large search, processors loaded: the radical list only $good of $rounds times"
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+scenario_displays() {
+  # A start on another display shows a window there; it does not hand over
+  # to the window on the first display.
+  start_main || return
+  Xvfb -displayfd 6 -screen 0 1024x768x24 -nolisten tcp 6>"$work/display2" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+  local d2=":$(head -1 "$work/display2")" p2 w2=""
+  (cd "$work/data" && DISPLAY=$d2 exec "$work/bin/glyvant") >"$work/second.log" 2>&1 &
+  p2=$!
+  pids+=($p2)
+  for _ in $(seq 150); do
+    w2=$(DISPLAY=$d2 xdotool search --onlyvisible --name '^Glyvant' 2>/dev/null | head -1)
+    [ -n "$w2" ] && break
+    kill -0 $p2 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$w2" ]; then
+    pass "a start on a second display shows its own window there"
+  else
+    fail "a start on a second display showed nothing there (it ended: $(kill -0 $p2 2>/dev/null && echo no || echo yes))"
+  fi
+  kill $p2 2>/dev/null; wait $p2 2>/dev/null
   wmctrl -i -c "$main"; wait $main_pid
 }
 
