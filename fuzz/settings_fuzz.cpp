@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,8 @@ QString scratch()
     // In memory when there is such a folder: every save is synced to disk.
     static const QString folder = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
     static const QString path = folder + QStringLiteral("/glyvant-fuzz-%1.ini").arg(::getpid());
+    static const bool removedAtExit = std::atexit([] { QFile::remove(path); }) == 0;
+    (void)removedAtExit;
     return path;
 }
 }
