@@ -18,7 +18,8 @@ void MainWindow::connectGlyphGrid()
     connect(glyphGrid, &GlyphGridView::allSelected, this, &MainWindow::clearDetails);
     connect(glyphGrid, &GlyphGridView::cellClicked, this, &MainWindow::onGlyphClicked);
     connect(glyphGrid, &GlyphGridView::glyphDoubleClicked, this, &MainWindow::actOnDoubleClickedGlyph);
-    connect(glyphGrid, &GlyphGridView::copyRequested, this, &MainWindow::copyGlyph);
+    connect(glyphGrid, &GlyphGridView::copyRequested, this,
+            [this](Qt::KeyboardModifiers held) { copy(GlyphPart::Glyph, held); });
     connect(glyphGrid, &GlyphGridView::dismissed, this, [this] {
         if (variantWindow)
             variantWindow->hide();
@@ -127,21 +128,20 @@ void MainWindow::copyText(const QString &text)
     cb->setText(text);
 }
 
-void MainWindow::copy(GlyphPart part)
+void MainWindow::copy(GlyphPart part, Qt::KeyboardModifiers held)
 {
     if (results.count() == 0)
         return;
-    const TextForm form =
-        platform->heldModifiers().testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters;
+    const TextForm form = held.testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters;
     guarded([&] {
         copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
                           glyphGrid->currentEntry(), part, form));
     });
 }
 
-void MainWindow::copyBase() { copy(GlyphPart::Base); }
+void MainWindow::copyBase() { copy(GlyphPart::Base, platform->heldModifiers()); }
 
-void MainWindow::copyGlyph() { copy(GlyphPart::Glyph); }
+void MainWindow::copyGlyph() { copy(GlyphPart::Glyph, platform->heldModifiers()); }
 
 void MainWindow::actOnDoubleClickedGlyph()
 {

@@ -11,6 +11,11 @@
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
+
+bool isEnter(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat();
+}
 }
 
 void SearchBox::commitComposition()
@@ -28,15 +33,32 @@ void SearchBox::commitComposition()
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
+    // An input method takes the press of the Enter that commits a composition.
+    if (!preedit.isEmpty() && !e->commitString().isEmpty())
+        enterPressedHere = true;
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
+}
+
+void SearchBox::keyPressEvent(QKeyEvent *e)
+{
+    if (isEnter(e))
+        enterPressedHere = true;
+    QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
-        emit enterReleased();
+    if (isEnter(e) && std::exchange(enterPressedHere, false))
+        emit enterReleased(e->modifiers());
+}
+
+void SearchBox::focusOutEvent(QFocusEvent *e)
+{
+    // A message box took the focus: the Enter that closes it is its own.
+    enterPressedHere = false;
+    QLineEdit::focusOutEvent(e);
 }
 
 void SearchBox::dragEnterEvent(QDragEnterEvent *e) { GlyphDrag::accept(e, kGrids); }

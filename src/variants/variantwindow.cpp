@@ -48,9 +48,9 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     grid->setGlyphModel(&variants);
     grid->setDropSources({DropSite::GlyphGrid});
 
-    connect(copyButton, &QToolButton::clicked, this, &VariantWindow::copySelected);
+    connect(copyButton, &QToolButton::clicked, this, [this] { copySelected(); });
     connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::showCode);
-    connect(grid, &GlyphGridView::copyRequested, this, &VariantWindow::copySelected);
+    connect(grid, &GlyphGridView::copyRequested, this, [this](Qt::KeyboardModifiers held) { copySelected(held); });
     connect(grid, &GlyphGridView::dismissed, this, &QWidget::hide);
     setFixedWidth(254);
     resize(254, 176);
@@ -118,12 +118,12 @@ void VariantWindow::moveEvent(QMoveEvent *e)
         QMetaObject::invokeMethod(this, &VariantWindow::redock, Qt::QueuedConnection);
 }
 
-void VariantWindow::copySelected()
+void VariantWindow::copySelected(std::optional<Qt::KeyboardModifiers> held)
 {
     if (variants.count() == 0)
         return;
-    const TextForm form = platform.heldModifiers().testFlag(Qt::ShiftModifier) ? TextForm::References
-                                                                              : TextForm::Characters;
+    const TextForm form = held.value_or(platform.heldModifiers()).testFlag(Qt::ShiftModifier) ? TextForm::References
+                                                                                              : TextForm::Characters;
     const QString text = CopyText(variants.entries(), variants.allSelected() ? CopyScope::All : CopyScope::Current,
                                   grid->currentEntry(), GlyphPart::Glyph, form);
     if (text.isEmpty()) {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 
 class GlyphGridView;
 class Platform;
@@ -36,8 +37,10 @@ public:
     GlyphGridView *grid = nullptr;
 
 public slots:
-    // The current variant, or all of them after select-all (Shift: as references).
-    void copySelected();
+    // The current variant, or all of them after select-all (Shift: as
+    // references); held: the modifiers of the key that asks, else those held
+    // with the input being handled.
+    void copySelected(std::optional<Qt::KeyboardModifiers> held = std::nullopt);
 
 protected:
     void resizeEvent(QResizeEvent *e) override;
