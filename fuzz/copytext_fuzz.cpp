@@ -37,55 +37,60 @@ bool valid(char32_t cp) { return cp != 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     // Every 4 bytes a glyph: a base code point and maybe a selector.
-    TGlyphList list;
+    GlyphList list;
     QStringList cells;
     for (size_t i = 0; i + 3 < size; i += 4) {
         const char32_t base = char32_t((data[i] | data[i + 1] << 8 | (data[i + 2] & 0x1F) << 16) % 0x110000);
         if (!valid(base))
             continue;
-        TFontInfo e;
-        e.ucs = QLatin1Char('$') + HexCode(base);
+        GlyphEntry e;
+        e.baseCode = QLatin1Char('$') + HexCode(base);
         const uint8_t s = data[i + 3];
-        e.ivs = s < 240 ? QLatin1Char('$') + HexCode(0xE0100 + s) : s < 248 ? QStringLiteral("$0") : QString();
+        e.selectorCode = s < 240 ? QLatin1Char('$') + HexCode(0xE0100 + s) : s < 248 ? QStringLiteral("$0") : QString();
+        e.glyph = CodeText(e.baseCode) + (HasSelector(e.selectorCode) ? CodeText(e.selectorCode) : QString());
         list.push_back(e);
-        cells << CodeText(e.ucs) + (HasSelector(e.ivs) ? CodeText(e.ivs) : QString());
+        cells << e.glyph;
     }
     if (!list.empty()) {
         const int current = int(size % list.size());
-        for (bool all : {false, true}) {
-            const QString plain = SelectedCopyText(list, cells, current, all, false);
-            Check(parseReferences(SelectedCopyText(list, cells, current, all, true)) == plain,
+        for (CopyScope scope : {CopyScope::Current, CopyScope::All}) {
+            const QString plain = CopyText(list, scope, current, GlyphPart::Glyph, TextForm::Characters);
+            Check(parseReferences(CopyText(list, scope, current, GlyphPart::Glyph, TextForm::References)) == plain,
                   "the glyphs' references parse back to the glyphs");
-            Check(parseReferences(BaseCopyText(list, current, all, true)) == BaseCopyText(list, current, all, false),
+            Check(parseReferences(CopyText(list, scope, current, GlyphPart::Base, TextForm::References))
+                      == CopyText(list, scope, current, GlyphPart::Base, TextForm::Characters),
                   "the base characters' references parse back to them");
         }
-        const TFontInfo &e = list[size_t(current)];
-        Check(InsertionText(DblClickAction::InsertReferences, e, cells.at(current))
-                  == SelectedCopyText(list, cells, current, false, true),
+        const GlyphEntry &e = list[size_t(current)];
+        Check(InsertionText(DoubleClickAction::InsertReferences, e)
+                  == CopyText(list, CopyScope::Current, current, GlyphPart::Glyph, TextForm::References),
               "insertion and copy give the same references");
         QString firsts;
         for (const QString &c : cells)
             firsts += CodePointToText(TextToUCS4(c).front());
-        Check(parseReferences(VariantCopyText(cells, 0, true, true)) == firsts,
+        Check(parseReferences(CopyText(VariantEntries(cells), CopyScope::All, 0, GlyphPart::Glyph, TextForm::References))
+                  == firsts,
               "the variant window's references are the first code point of each cell");
     }
 
     // The bytes as "$" codes of any form.
     const QString junk = UnitsOf(data, size);
-    (void)CodeToCharRef(junk);
+    (void)CharacterReference(junk);
     (void)HasSelector(junk);
-    TFontInfo e;
-    e.ucs = junk;
-    e.ivs = junk;
+    GlyphEntry e;
+    e.baseCode = junk;
+    e.selectorCode = junk;
+    e.glyph = junk;
     try {
         (void)CodeText(junk);
     } catch (const CodeError &) {
     }
-    for (DblClickAction a : {DblClickAction::Unihan, DblClickAction::Wiktionary, DblClickAction::Chise,
-                             DblClickAction::InsertReferences, DblClickAction::InsertBase, DblClickAction::InsertGlyph}) {
+    for (DoubleClickAction a : {DoubleClickAction::Unihan, DoubleClickAction::Wiktionary, DoubleClickAction::Chise,
+                                DoubleClickAction::InsertReferences, DoubleClickAction::InsertBase,
+                                DoubleClickAction::InsertGlyph}) {
         try {
             (void)LookupURL(a, e, LookupBases());
-            (void)InsertionText(a, e, junk);
+            (void)InsertionText(a, e);
         } catch (const CodeError &) {
         }
     }

@@ -16,26 +16,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     if (once.isEmpty())
         return 0;
-    const TSearchKey k = ParseSearchKey(once);
-    Check(k.Key == RemoveFirst(RemoveFirst(once, QStringLiteral("U+")), QStringLiteral("MJ")), "the key drops one U+ and one MJ");
+    const SearchKey k = ParseSearchKey(once);
+    Check(k.text == RemoveFirst(RemoveFirst(once, QStringLiteral("U+")), QStringLiteral("MJ")), "the key drops one U+ and one MJ");
     qsizetype firstDigit = -1;
-    for (qsizetype i = 0; i < k.Key.size() && firstDigit < 0; ++i)
-        if (k.Key.at(i) >= u'0' && k.Key.at(i) <= u'9')
+    for (qsizetype i = 0; i < k.text.size() && firstDigit < 0; ++i)
+        if (k.text.at(i) >= u'0' && k.text.at(i) <= u'9')
             firstDigit = i;
-    Check(k.DigitPos == (firstDigit < 0 ? -1 : int(firstDigit) + 1), "the digit position is that of the first digit");
-    Check((k.Number == -1) == (k.DigitPos == -1), "a number exactly when there is a digit");
-    Check(k.Key.isEmpty() ? k.CodePoints_.empty() : (!k.CodePoints_.empty() && k.CodePoints_.back() == 0),
+    Check(k.digitPos == (firstDigit < 0 ? -1 : int(firstDigit) + 1), "the digit position is that of the first digit");
+    Check((k.number == -1) == (k.digitPos == -1), "a number exactly when there is a digit");
+    Check(k.text.isEmpty() ? k.codePoints.empty() : (!k.codePoints.empty() && k.codePoints.back() == 0),
           "code points end in 0");
-    Check(k.FirstCode == (k.CodePoints_.empty() ? 0 : k.CodePoints_.front()), "the first code is the first code point");
+    Check(k.firstCode == (k.codePoints.empty() ? 0 : k.codePoints.front()), "the first code is the first code point");
     const char32_t single = SingleCodePoint(k);
     if (single != 0) {
-        const size_t n = k.CodePoints_.size() - 1;
-        Check(single == k.FirstCode, "the single code point is the first");
-        Check(n == 1 || (n == 2 && IsVariationSelector(k.CodePoints_[1])), "one code point, or one and a selector");
+        const size_t n = k.codePoints.size() - 1;
+        Check(single == k.firstCode, "the single code point is the first");
+        Check(n == 1 || (n == 2 && IsVariationSelector(k.codePoints[1])), "one code point, or one and a selector");
     }
     qint64 v = 0;
-    if (ParseWholeNumber(k.Key, &v) && !k.Key.startsWith(QLatin1String("0X")))
+    if (ParseWholeNumber(k.text, &v) && !k.text.startsWith(QLatin1String("0X")))
         Check(v >= INT32_MIN && v <= INT32_MAX, "a whole number fits 32 bits");
-    Check(CanBeReading(k.Key) == (k.Key.size() <= kMaxReadingLength), "reading length");
+    Check(CanBeReading(k.text) == (k.text.size() <= kMaxReadingLength), "reading length");
     return 0;
 }

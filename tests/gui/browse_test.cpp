@@ -318,6 +318,56 @@ TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("設定ファイル")));
 }
 
+TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir dir;
+    const QString beside = dir.filePath(QStringLiteral("glyvant.ini"));
+    ASSERT_TRUE(SaveWindowSettings(beside, WindowSettings{30, 40, 300, QStringLiteral("学"), true}));
+    {
+        QFile f(beside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2),
+                                                (saved.size() - 2) / 2)
+                             + QStringLiteral("[Lookup]\r\nMJSearchBaseURL=https://example.org/mj\r\n");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xFF\xFE", 2);
+        f.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }
+    QFile in(beside);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+    const QString own = dir.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")); // a new account: no folder
+    TestPlatform platform;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = own;
+    o.settingsReadPath = beside;
+    o.platform = &platform;
+    o.showErrors = false;
+    MainWindow form(o);
+    form.show();
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(30, 40));
+    EXPECT_EQ(form.searchBox->text(), QStringLiteral("学"));
+    form.openMJSearch();
+    EXPECT_EQ(platform.opened.value(0), QStringLiteral("https://example.org/mj/mojikibansearch/detail"));
+    form.searchBox->setText(QStringLiteral("mine"));
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(form.lastError().isEmpty()) << form.lastError().toStdString();
+    EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("mine"));
+    LookupBases kept;
+    LoadLookupBases(own, kept);
+    EXPECT_EQ(kept.MJSearchBaseURL, QStringLiteral("https://example.org/mj"));
+    const auto userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(QFileInfo(own).absolutePath()).permissions(), userOnly);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before); // the file read is never written
+}
+
 TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
 {
     QTemporaryDir dir;
