@@ -96,6 +96,9 @@ MainWindow::~MainWindow()
 {
     if (!closed)
         saveSettings();
+    // The record grid's model reads the record list, a member that is gone
+    // by the time QWidget deletes its children.
+    delete recordGrid;
 }
 
 void MainWindow::buildTopBar()

@@ -87,8 +87,10 @@ SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Role SingleInstance::start()
 {
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        qCWarning(lcPlatform) << "single-instance channel: no private runtime folder; running alone";
         return Role::Failed;
+    }
     QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
     if (!lock.tryLock(5000)) {
