@@ -18,7 +18,7 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbu
 if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
-    desktop-file-utils appstream man-db dpkg-dev file clang libclang-rt-14-dev)
+    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

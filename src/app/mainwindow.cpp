@@ -2,14 +2,18 @@
 #include "mainwindow.h"
 
 #include "addressdata.h"
-
+#include "collect.h"
+#include "copytoast.h"
 #include "glyphgridview.h"
+#include "infopanel.h"
+#include "labelstyle.h"
 #include "platform.h"
 #include "recordgrid.h"
 #include "variantwindow.h"
 #include "widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -17,7 +21,6 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
-#include <QToolTip>
 #include <QWindow>
 #include <cstdio>
 
@@ -45,7 +48,8 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (!opt.platform)
         ownPlatform = CreatePlatform();
     platform = opt.platform ? opt.platform : ownPlatform.get();
-    setFont(pixelFont(QStringLiteral("Tahoma"), 11));
+    // One Japanese face for every caption, so that none mixes two.
+    setFont(uiFont(12));
     setWindowTitle(kTitle);
 
     buildTopBar();
@@ -61,14 +65,14 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         e->installEventFilter(this);
     }
     codeLine->setFont(pixelFont(QStringLiteral("Courier New"), 15));
-    readingLine->setFont(pixelFont(QStringLiteral("Meiryo UI"), 13));
+    readingLine->setFont(uiFont(13));
     glyphGrid = new GlyphGridView(DropSite::GlyphGrid, this);
     glyphGrid->setObjectName(QStringLiteral("glyphGrid"));
-    glyphGrid->setGlyphFont(FontWithCellHeight(recordGrid->font().family(), 85));
-    glyphGrid->setCellSize(82);
     glyphGrid->setGlyphModel(&results);
+    glyphGrid->setZoomRule(kGlyphGridZoom, recordGrid->font().family());
     glyphGrid->setDropSources({DropSite::VariantGrid});
     connectGlyphGrid();
+    buildPanelParts();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(recordGrid, &QTableView::clicked, this, [this] { guarded([this] { relocateCurrentRecord(); }); });
     connect(recordGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
@@ -79,8 +83,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         if (variantWindow && variantWindow->isVisible())
             variantWindow->raise();
     });
-    connect(platform, &Platform::insertionImpossible, this,
-            [this](const QString &message) { QToolTip::showText(mapToGlobal(QPoint(120, 60)), message, this); });
+    connect(platform, &Platform::insertionImpossible, this, [this](const QString &message) {
+        CopyNotice notice = copyNotice(QGuiApplication::clipboard()->text(), CopyTarget::Clipboard);
+        notice.where = message;
+        copyToast->showNotice(notice);
+    });
 
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
@@ -215,6 +222,7 @@ void MainWindow::loadSettings()
     }
     resize(kClientWidth, settings.Height);
     searchBox->setText(settings.Text);
+    loadViewSettings();
 }
 
 void MainWindow::saveSettings()
@@ -232,7 +240,9 @@ void MainWindow::saveSettings()
         lastErrorText = msg;
         if (opt.showErrors)
             QMessageBox::warning(this, QStringLiteral("設定の保存"), msg);
+        return;
     }
+    saveViewSettings();
 }
 
 WindowSettings MainWindow::currentSettings() const
@@ -273,13 +283,26 @@ void MainWindow::showEvent(QShowEvent *e)
     // The saved height is the outer height and the saved corner the frame's.
     platform->placeWhenFramed(this, [this](const QRect &frame) {
         const int extra = frame.height() - height();
-        if (settings.Height - extra != height())
-            resize(width(), qMax(kMinHeight, settings.Height - extra));
-        const QPoint target = placement(QSize(frame.width(), settings.Height));
+        // Wholly inside the screen's free area, however large the scale or
+        // small the screen, and wherever the saved position was.
+        const QRect area = UsableArea(screen());
+        const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
+                                             QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
+                                       area);
+        if (fitted.height() - extra != height())
+            resize(width(), qMax(kMinHeight, fitted.height() - extra));
+        const QPoint target = fitted.topLeft();
         if (frame.topLeft() != target)
             platform->moveFrameTo(this, target);
         dockVariantWindow();
+        if (infoPanel->isVisible())
+            placeInfoPanel(); // beside the frame where it ended up
     });
+    if (panelSettings.open)
+        QTimer::singleShot(0, this, [this] {
+            if (!infoPanel->isVisible())
+                toggleInfoPanel();
+        });
 }
 
 void MainWindow::layoutChildren()
@@ -336,6 +359,7 @@ void MainWindow::closeEvent(QCloseEvent *e)
         saveSettings();
     if (variantWindow)
         variantWindow->close();
+    infoPanel->close();
     e->accept();
 }
 

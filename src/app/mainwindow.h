@@ -8,6 +8,8 @@
 #include "recordlist.h"
 #include "search.h"
 #include "settings.h"
+#include "viewsettings.h"
+#include "copynotice.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,10 @@
 #include <optional>
 
 class ClickableIcon;
+class CopyToast;
 class GlyphGridView;
+class GlyphInfoPanel;
+class QMenu;
 class Platform;
 class RecordGrid;
 class SearchBox;
@@ -48,7 +53,8 @@ public:
     explicit MainWindow(Options options = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    void setVariantWindow(VariantWindow *window) { variantWindow = window; }
+    // Wires the variant window: its menu, copies, zoom and Tab.
+    void setVariantWindow(VariantWindow *window);
     // Restores, raises and activates the window (a second start asks this).
     void bringForward();
     void toggleStayOnTop();
@@ -73,6 +79,18 @@ public:
     void actOnDoubleClickedGlyph();
     void showVariantsOfCurrentGlyph();
     void openMJSearch();
+    // The copies and double-click actions with their form given, as the
+    // context menu runs them.
+    void copyCurrent(GlyphPart part, TextForm form);
+    void actOnCurrentGlyph(DoubleClickAction action);
+    // The information panel, opened and closed by Ctrl+I and the menu.
+    void toggleInfoPanel();
+
+    // Where a context menu was asked for; the menu acts on that grid's
+    // current glyph (the record list's is the glyph grid's).
+    enum class MenuSite { GlyphGrid, RecordList, VariantGrid };
+    // The context menu; each entry names the key or gesture that does the same.
+    std::unique_ptr<QMenu> contextMenu(MenuSite site);
 
     // State, for the window's parts and for tests.
     const GlyphList &glyphs() const { return results.entries(); }
@@ -93,6 +111,9 @@ public:
     QLineEdit *codeLine = nullptr;
     QLineEdit *readingLine = nullptr;
     GlyphGridView *glyphGrid = nullptr;
+    GlyphInfoPanel *infoPanel = nullptr;
+    CopyToast *copyToast = nullptr;
+    QLabel *emptyHint = nullptr; // says what the box understands when a search finds nothing
 
 protected:
     void closeEvent(QCloseEvent *e) override;
@@ -101,6 +122,7 @@ protected:
     void showEvent(QShowEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // What a move of the record list shows: the new record's family, or the
@@ -134,6 +156,20 @@ private:
     void onGlyphClicked();
     void copy(GlyphPart part, Qt::KeyboardModifiers held);
     void copyText(const QString &text);
+    // The parts added for the information panel, the menu, the copy
+    // message, the keyboard and the zoom (mainwindow_panel.cpp).
+    void buildPanelParts();
+    void setTabOrder();
+    // The panel shows the glyph of the cell picked in the grid it follows,
+    // or that grid's current glyph when the cell holds none.
+    void showInfoOfCurrentGlyph(const QModelIndex &picked = {});
+    void placeInfoPanel();
+    void openMenu(MenuSite site, const QPoint &globalPos);
+    void actOnVariant(DoubleClickAction action);
+    void showEmptyHint(bool show);
+    void loadViewSettings();
+    void saveViewSettings();
+    void announceCopy(const QString &text, CopyTarget target);
     // Runs an action; a database or code error becomes a message box.
     void guarded(const std::function<void()> &fn);
     void warn(const QString &title, const QString &text);
@@ -151,6 +187,11 @@ private:
     SettingsFiles settingsFiles;
     WindowSettings settings;
     QString lastErrorText;
+    // The grid the information panel follows: the last one picked in.
+    MenuSite infoSource = MenuSite::GlyphGrid;
+    PanelSettings panelSettings;
+    ZoomSettings zoomSettings;
+    QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
     bool closed = false;
     bool placed = false;

@@ -126,44 +126,16 @@ void MainWindow::copyText(const QString &text)
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
     cb->setText(text);
+    announceCopy(text, CopyTarget::Clipboard);
 }
 
 void MainWindow::copy(GlyphPart part, Qt::KeyboardModifiers held)
 {
-    if (results.count() == 0)
-        return;
-    const TextForm form = held.testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters;
-    guarded([&] {
-        copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
-                          glyphGrid->currentEntry(), part, form));
-    });
+    copyCurrent(part, held.testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters);
 }
 
 void MainWindow::copyBase() { copy(GlyphPart::Base, platform->heldModifiers()); }
 
 void MainWindow::copyGlyph() { copy(GlyphPart::Glyph, platform->heldModifiers()); }
 
-void MainWindow::actOnDoubleClickedGlyph()
-{
-    results.setAllSelected(false);
-    const DoubleClickAction action = DoubleClickActionFor(platform->heldModifiers());
-    const auto k = glyphGrid->currentEntry();
-    if (action == DoubleClickAction::Nothing || !k)
-        return;
-    guarded([&] {
-        const GlyphEntry &entry = results.entries()[size_t(*k)];
-        switch (action) {
-        case DoubleClickAction::Unihan:
-        case DoubleClickAction::Wiktionary:
-        case DoubleClickAction::Chise:
-            platform->openUrl(LookupURL(action, entry, lookup));
-            return;
-        default:
-            break;
-        }
-        QList<QWidget *> ours{this};
-        if (variantWindow)
-            ours << variantWindow;
-        platform->insertText(InsertionText(action, entry), ours);
-    });
-}
+void MainWindow::actOnDoubleClickedGlyph() { actOnCurrentGlyph(DoubleClickActionFor(platform->heldModifiers())); }

@@ -79,6 +79,7 @@ void MainWindow::showOutcome(const SearchOutcome &outcome)
 void MainWindow::showGlyphs(const SearchOutcome &outcome)
 {
     results.setEntries(outcome.entries, outcome.columns);
+    showEmptyHint(outcome.kind == SearchOutcome::Kind::Empty);
     clearDetails();
     glyphGrid->moveTo(outcome.selected);
     setWindowTitle(ResultCountTitle(kTitle, outcome.count()));

@@ -1,7 +1,9 @@
 #include "recordgrid.h"
 
+#include "accessibletext.h"
 #include "glyphpainter.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -38,6 +40,10 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
 {
     if (role == Qt::DisplayRole && index.isValid() && index.row() < records.count())
         return records.font(index.row());
+    if (role == Qt::AccessibleTextRole && index.isValid() && index.row() < records.count()) {
+        const RecordList::Row row = records.row(index.row());
+        return glyphAccessibleName(glyphFacts(row.font, row.mjcode, QString(), QString()));
+    }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
     return {};
@@ -70,7 +76,7 @@ RecordGrid::RecordGrid(RecordList &list, const QFont &headerFont, QWidget *paren
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus); // Tab reaches the list
     setTabKeyNavigation(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -105,4 +111,32 @@ void RecordGrid::follow(int row)
     }
     scrollTo(idx);
     verticalHeader()->viewport()->update();
+}
+
+void RecordGrid::contextMenuEvent(QContextMenuEvent *e)
+{
+    QModelIndex idx = currentIndex();
+    if (e->reason() == QContextMenuEvent::Mouse) {
+        // The menu acts on the record clicked: it becomes current first.
+        idx = indexAt(viewport()->mapFrom(this, e->pos()));
+        if (!idx.isValid())
+            return;
+        if (idx != currentIndex())
+            setCurrentIndex(idx);
+        emit menuRequested(e->globalPos());
+        return;
+    }
+    if (idx.isValid())
+        emit menuRequested(viewport()->mapToGlobal(visualRect(idx).center()));
+}
+
+void RecordGrid::keyPressEvent(QKeyEvent *e)
+{
+    // Shift+F10 opens the menu as the menu key does.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menu);
+        return;
+    }
+    QTableView::keyPressEvent(e);
 }

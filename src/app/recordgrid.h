@@ -26,6 +26,15 @@ class RecordGrid : public QTableView {
 public:
     RecordGrid(RecordList &records, const QFont &headerFont, QWidget *parent = nullptr);
 
+signals:
+    // The context menu for the current record's glyph: a right click on a
+    // row (which becomes current) or the menu key.
+    void menuRequested(const QPoint &globalPos);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+
 private:
     void follow(int row);
     RecordList &records;

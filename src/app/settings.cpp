@@ -171,6 +171,23 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
     return s;
 }
 
+QString ReadSettingsText(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? decode(f.read(1 << 20)) : QString();
+}
+
+bool WriteSettingsText(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(encode(text)) < 0 || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error)
 {
     QString content;

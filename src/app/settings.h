@@ -21,6 +21,10 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop = 0);
 // Updates section MainForm, keeping whatever else the file holds. Returns
 // false with a message when the file cannot be written.
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error = nullptr);
+// The file's whole text ("" when it cannot be read), and the file written
+// whole with a text, for the sections kept beside MainForm.
+QString ReadSettingsText(const QString &path);
+bool WriteSettingsText(const QString &path, const QString &text, QString *error = nullptr);
 
 // Web lookup base addresses from section "Lookup" (keys UnihanBaseURL,
 // WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL); a missing key, or a

@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
@@ -31,6 +32,35 @@ void SearchBox::commitComposition()
     }
 }
 
+namespace {
+bool isGlyphCopyKey(const QKeyEvent *e)
+{
+    const Qt::KeyboardModifiers m = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return e->key() == Qt::Key_C && (m == Qt::ControlModifier || m == (Qt::ControlModifier | Qt::ShiftModifier));
+}
+}
+
+bool SearchBox::event(QEvent *e)
+{
+    // The line edit claims Ctrl+C before shortcuts see it; so does this.
+    if (e->type() == QEvent::ShortcutOverride && isGlyphCopyKey(static_cast<QKeyEvent *>(e)) && !hasSelectedText()) {
+        e->accept();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
+void SearchBox::keyPressEvent(QKeyEvent *e)
+{
+    if (isGlyphCopyKey(e) && !hasSelectedText() && !isComposing()) {
+        emit copyRequested(e->modifiers());
+        return;
+    }
+    if (isEnter(e))
+        enterPressedHere = true;
+    QLineEdit::keyPressEvent(e);
+}
+
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
     // An input method takes the press of the Enter that commits a composition.
@@ -38,13 +68,6 @@ void SearchBox::inputMethodEvent(QInputMethodEvent *e)
         enterPressedHere = true;
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
-}
-
-void SearchBox::keyPressEvent(QKeyEvent *e)
-{
-    if (isEnter(e))
-        enterPressedHere = true;
-    QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::keyReleaseEvent(QKeyEvent *e)
@@ -76,6 +99,27 @@ void TopBar::mouseDoubleClickEvent(QMouseEvent *e)
 {
     if (e->button() == Qt::LeftButton && !childAt(e->position().toPoint()))
         emit doubleClicked();
+}
+
+ClickableIcon::ClickableIcon(QWidget *parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
+void ClickableIcon::keyPressEvent(QKeyEvent *e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(e);
+}
+
+void ClickableIcon::paintEvent(QPaintEvent *e)
+{
+    QLabel::paintEvent(e);
+    if (hasFocus()) { // where Tab has arrived
+        QPainter p(this);
+        p.setPen(QPen(palette().color(QPalette::Highlight), 1, Qt::DotLine));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
 }
 
 void ClickableIcon::mouseReleaseEvent(QMouseEvent *e)

@@ -23,10 +23,15 @@ signals:
     void enterReleased(Qt::KeyboardModifiers held);
     // A glyph dragged from one of the grids was dropped here.
     void glyphDropped(const QString &glyph);
+    // Ctrl+C or Ctrl+Shift+C with no text selected here: the glyph grid's
+    // copy, instead of nothing (which left an older glyph to be pasted);
+    // held: the modifiers of that key press.
+    void copyRequested(Qt::KeyboardModifiers held);
 
 protected:
-    void inputMethodEvent(QInputMethodEvent *e) override;
+    bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
     void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
@@ -51,15 +56,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *e) override;
 };
 
-// An image that reports a click.
+// An image that reports a click, or Enter or Space when it has the focus.
 class ClickableIcon : public QLabel {
     Q_OBJECT
 public:
-    using QLabel::QLabel;
+    explicit ClickableIcon(QWidget *parent = nullptr);
 
 signals:
     void clicked();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
 };

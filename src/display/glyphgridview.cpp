@@ -1,6 +1,9 @@
 #include "glyphgridview.h"
 
+#include "labelstyle.h"
+
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,7 +27,7 @@ public:
         if (const QVariant label = idx.data(GlyphModel::LabelRole); label.isValid()) {
             p->save();
             p->setFont(g->labelFont);
-            p->setPen(QColor(0, 0, 255));
+            p->setPen(glyphLabelColor(pal, hi));
             p->drawText(opt.rect, Qt::AlignBottom | Qt::AlignHCenter | Qt::TextSingleLine, label.toString());
             p->restore();
         }
@@ -48,15 +51,15 @@ GlyphGridView::GlyphGridView(DropSite ownSite, QWidget *parent) : QTableView(par
     setSelectionMode(NoSelection);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setFocusPolicy(Qt::ClickFocus);
+    // Tab reaches the grid; inside it the arrows move.
+    setFocusPolicy(Qt::StrongFocus);
     setTabKeyNavigation(false);
     setAcceptDrops(true);
     setDragDropMode(DropOnly);
     setShowGrid(true);
     setWordWrap(false);
     setCornerButtonEnabled(false);
-    labelFont = QFont(QStringLiteral("游ゴシック"));
-    labelFont.setPointSize(9);
+    labelFont = glyphLabelFont();
 }
 
 GlyphGridView::~GlyphGridView() = default;
@@ -81,6 +84,80 @@ void GlyphGridView::setCellSize(int size)
 {
     horizontalHeader()->setDefaultSectionSize(size);
     verticalHeader()->setDefaultSectionSize(size);
+}
+
+void GlyphGridView::setZoomRule(const ZoomRule &rule, const QString &glyphFamily)
+{
+    zoomRule = rule;
+    zoomFamily = glyphFamily;
+    setZoomedCell(rule.defaultCell);
+}
+
+void GlyphGridView::setZoomedCell(int cell)
+{
+    if (!zoomRule)
+        return;
+    cell = boundedCell(*zoomRule, cell);
+    if (cell == zoomCell)
+        return;
+    zoomCell = cell;
+    const auto entry = glyphs ? currentEntry() : std::nullopt;
+    const bool all = glyphs && glyphs->allSelected();
+    setGlyphFont(FontWithCellHeight(zoomFamily, fontCellAt(*zoomRule, cell)));
+    setCellSize(cell);
+    if (!glyphs)
+        return;
+    const ZoomRule rule = *zoomRule;
+    glyphs->setLayoutRule([rule, cell](int listColumns) { return columnsAt(rule, cell, listColumns); });
+    // The same glyph stays current, in its new cell.
+    if (entry) {
+        const QModelIndex at = glyphs->cellOf(*entry);
+        setCurrentCellUnchecked(at.column(), at.row());
+        scrollTo(at);
+    }
+    if (all) {
+        glyphs->setAllSelected(true);
+        setCurrentCellUnchecked(model()->columnCount() - 1, model()->rowCount() - 1);
+    }
+    viewport()->update();
+}
+
+void GlyphGridView::zoomBy(int steps)
+{
+    if (!zoomRule || steps == 0)
+        return;
+    const int before = zoomCell;
+    setZoomedCell(::zoomedCell(*zoomRule, zoomCell, steps));
+    if (zoomCell != before)
+        emit zoomed(zoomCell);
+}
+
+void GlyphGridView::wheelEvent(QWheelEvent *e)
+{
+    if (zoomRule && (e->modifiers() & Qt::ControlModifier)) {
+        zoomBy(wheel.steps(e->angleDelta().y()));
+        e->accept();
+        return;
+    }
+    QTableView::wheelEvent(e);
+}
+
+void GlyphGridView::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (e->reason() == QContextMenuEvent::Mouse) {
+        // The menu acts on the glyph clicked: it becomes current first.
+        const QModelIndex idx = indexAt(viewport()->mapFrom(this, e->pos()));
+        if (!idx.isValid() || !glyphs->entryAt(idx))
+            return;
+        if (idx != currentIndex())
+            tryMove(idx);
+        emit menuRequested(e->globalPos());
+        return;
+    }
+    if (!currentEntry())
+        return;
+    const QRect cell = visualRect(currentCell());
+    emit menuRequested(viewport()->mapToGlobal(cell.isValid() ? cell.center() : QPoint(0, 0)));
 }
 
 QModelIndex GlyphGridView::currentCell() const
@@ -180,6 +257,31 @@ void GlyphGridView::startDrag()
 
 void GlyphGridView::keyPressEvent(QKeyEvent *e)
 {
+    // Shift+F10 opens the menu as the menu key does.
+    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, QPoint(), QCursor::pos());
+        contextMenuEvent(&menu);
+        return;
+    }
+    if (zoomRule && (e->modifiers() & Qt::ControlModifier)) {
+        switch (e->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: // the plus of a keyboard without Shift
+            zoomBy(1);
+            return;
+        case Qt::Key_Minus:
+            zoomBy(-1);
+            return;
+        case Qt::Key_0:
+            if (zoomCell != zoomRule->defaultCell) {
+                setZoomedCell(zoomRule->defaultCell);
+                emit zoomed(zoomCell);
+            }
+            return;
+        default:
+            break;
+        }
+    }
     switch (e->key()) {
     case Qt::Key_Escape:
         emit dismissed();

@@ -6,6 +6,7 @@
 #include "glyphdrag.h"
 #include "glyphmodel.h"
 #include "glyphpainter.h"
+#include "zoom.h"
 
 #include <QTableView>
 #include <memory>
@@ -21,6 +22,13 @@ public:
     GlyphModel *glyphModel() const { return glyphs; }
     void setGlyphFont(const QFont &font);
     void setCellSize(int size);
+    // Zoom: the grid's cell sizes and what follows from them. Ctrl+wheel,
+    // Ctrl+plus and Ctrl+minus step through them, Ctrl+0 goes back to 100 %.
+    void setZoomRule(const ZoomRule &rule, const QString &glyphFamily);
+    // Cell side, glyph font and columns for a size (held within bounds);
+    // the current glyph and the select-all state stay.
+    void setZoomedCell(int cell);
+    int zoomedCell() const { return zoomCell; }
     // The sites whose glyphs may be dropped here.
     void setDropSources(const QList<DropSite> &sites) { dropSources = sites; }
 
@@ -50,6 +58,11 @@ signals:
     void dismissed();
     // A with more than one glyph listed.
     void allSelected();
+    // The cell size changed by a zoom step.
+    void zoomed(int cell);
+    // The context menu for the current glyph: a right click on a glyph
+    // (which becomes current) or the menu key. globalPos: where to open it.
+    void menuRequested(const QPoint &globalPos);
     // A glyph from one of the drop sources was dropped here.
     void glyphDropped(const QString &glyph);
     // A drag of ours ended: where (None when outside the program or refused).
@@ -61,6 +74,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseDoubleClickEvent(QMouseEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
@@ -72,6 +87,7 @@ private:
     bool pick(const QModelIndex &cell);
     bool tryMove(const QModelIndex &cell);
     void startDrag();
+    void zoomBy(int steps);
 
     DropSite site;
     QList<DropSite> dropSources;
@@ -80,4 +96,8 @@ private:
     QFont labelFont;
     QPoint pressPos;
     bool dragArmed = false;
+    std::optional<ZoomRule> zoomRule;
+    QString zoomFamily;
+    int zoomCell = 0;
+    WheelZoom wheel;
 };

@@ -1,24 +1,42 @@
 #include "glyphmodel.h"
 
+#include "accessibletext.h"
 #include "glyphgrid.h"
 
-GlyphModel::GlyphModel(int columns, QObject *parent) : QAbstractTableModel(parent), cols(qMax(1, columns)) {}
+GlyphModel::GlyphModel(int columns, QObject *parent)
+    : QAbstractTableModel(parent), requested(qMax(1, columns)), cols(requested)
+{
+}
+
+int GlyphModel::layoutColumns(int listColumns) const { return qMax(1, layout ? layout(listColumns) : listColumns); }
 
 void GlyphModel::setEntries(GlyphList entries, int columns)
 {
     beginResetModel();
     list = std::move(entries);
-    cols = qMax(1, columns);
+    requested = qMax(1, columns);
+    cols = layoutColumns(requested);
     everything = false;
     endResetModel();
 }
 
 void GlyphModel::setColumns(int columns)
 {
-    if (qMax(1, columns) == cols)
+    requested = qMax(1, columns);
+    if (layoutColumns(requested) == cols)
         return;
     beginResetModel();
-    cols = qMax(1, columns);
+    cols = layoutColumns(requested);
+    endResetModel();
+}
+
+void GlyphModel::setLayoutRule(std::function<int(int)> rule)
+{
+    layout = std::move(rule);
+    if (layoutColumns(requested) == cols)
+        return;
+    beginResetModel();
+    cols = layoutColumns(requested);
     endResetModel();
 }
 
@@ -71,6 +89,12 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
         return k.has_value();
     case HighlightRole:
         return everything && k.has_value();
+    case Qt::AccessibleTextRole:
+        if (k) {
+            const GlyphEntry &e = list[size_t(*k)];
+            return glyphAccessibleName(glyphFacts(e.glyph, e.codeLine, e.readingLine, GlyphLabel(e).value_or(QString())));
+        }
+        return QStringLiteral("空き");
     default:
         return {};
     }

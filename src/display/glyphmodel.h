@@ -4,6 +4,7 @@
 #include "glyphentry.h"
 
 #include <QAbstractTableModel>
+#include <functional>
 #include <optional>
 
 class GlyphModel : public QAbstractTableModel {
@@ -18,11 +19,17 @@ public:
 
     explicit GlyphModel(int columns, QObject *parent = nullptr);
 
+    // columns: the list's own layout (5, or 2 for pairs); the grid shows it
+    // in the columns the layout rule gives for its cell size.
     void setEntries(GlyphList entries, int columns);
     // The same entries laid out anew.
     void setColumns(int columns);
+    // How a list's own column count becomes the grid's at the current cell
+    // size; the same count when none is set. Lays the entries out anew.
+    void setLayoutRule(std::function<int(int listColumns)> rule);
     const GlyphList &entries() const { return list; }
     int count() const { return int(list.size()); }
+    int columns() const { return cols; }
 
     // The entry of a cell that holds a glyph; none for other cells.
     std::optional<int> entryAt(const QModelIndex &cell) const;
@@ -37,7 +44,11 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
 
 private:
+    int layoutColumns(int listColumns) const;
+
     GlyphList list;
+    int requested;
     int cols;
+    std::function<int(int)> layout;
     bool everything = false;
 };

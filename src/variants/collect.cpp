@@ -3,6 +3,8 @@
 #include "codepoint.h"
 
 #include <QCollator>
+#include <QScreen>
+#include <QtMath>
 #include <algorithm>
 
 namespace {
@@ -42,7 +44,7 @@ QStringList CollectVariants(const QString &base, const VariantLookup &lookup)
     return list.items;
 }
 
-QPoint DockVariantWindow(int mainLeft, int mainTop, int mainWidth) { return {mainLeft + mainWidth - 10, mainTop}; }
+QPoint DockVariantWindow(int mainLeft, int mainTop, int mainWidth) { return {mainLeft + mainWidth, mainTop}; }
 
 GlyphList VariantEntries(const QStringList &variants)
 {
@@ -59,4 +61,39 @@ GlyphList VariantEntries(const QStringList &variants)
         out.push_back(std::move(e));
     }
     return out;
+}
+
+QRect FitInside(const QRect &frame, const QRect &available)
+{
+    if (available.isEmpty())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(available.size()));
+    r.moveLeft(qBound(available.left(), r.left(), available.right() + 1 - r.width()));
+    r.moveTop(qBound(available.top(), r.top(), available.bottom() + 1 - r.height()));
+    return r;
+}
+
+QRect UsableArea(const QScreen *screen)
+{
+    if (!screen)
+        return {};
+    QRect area = screen->availableGeometry();
+    const qreal scale = screen->devicePixelRatio();
+    if (scale != qFloor(scale))
+        area.adjust(0, 0, -1, -1);
+    return area;
+}
+
+QPoint DockBeside(const QRect &mainFrame, QSize frame, const QRect &available)
+{
+    const QPoint right = DockVariantWindow(mainFrame.left(), mainFrame.top(), mainFrame.width());
+    if (available.isEmpty())
+        return right;
+    // The top may move into the area; the side is what matters.
+    auto at = [&](int x) { return FitInside(QRect(QPoint(x, mainFrame.top()), frame), available).topLeft(); };
+    if (right.x() + frame.width() <= available.right() + 1)
+        return at(right.x());
+    if (const int left = mainFrame.left() - frame.width(); left >= available.left())
+        return at(left);
+    return at(right.x()); // no room beside: inside the area, over the main window's edge
 }

@@ -4,11 +4,14 @@
 #include "copytext.h"
 #include "glyphgridview.h"
 #include "glyphpainter.h"
+#include "labelstyle.h"
 #include "platform.h"
+#include "zoom.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QScreen>
 
 namespace {
 constexpr int kColumns = 5;
@@ -22,15 +25,14 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     setObjectName(QStringLiteral("variantWindow"));
     setWindowTitle(QStringLiteral("Tessro　異体字リスト"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(11);
-    setFont(f);
+    setFont(uiFont(12));
     codeLine = new QLineEdit(this);
     codeLine->setObjectName(QStringLiteral("codeLine"));
     codeLine->setGeometry(22, 5, 79, 21);
     codeLine->setReadOnly(true);
     codeLine->setFrame(false);
     codeLine->setFocusPolicy(Qt::ClickFocus);
+    codeLine->setAccessibleName(QStringLiteral("符号位置"));
     QFont mono(QStringLiteral("Courier New"));
     mono.setPixelSize(15);
     codeLine->setFont(mono);
@@ -39,13 +41,14 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     copyButton->setObjectName(QStringLiteral("copyButton"));
     copyButton->setText(QStringLiteral("選択文字コピー"));
     copyButton->setGeometry(144, 4, 96, 22);
-    copyButton->setFocusPolicy(Qt::NoFocus);
+    copyButton->setFocusPolicy(Qt::TabFocus); // Tab, but a click leaves the focus in the grid
     copyButton->setEnabled(false);
     grid = new GlyphGridView(DropSite::VariantGrid, this);
     grid->setObjectName(QStringLiteral("variantGrid"));
-    grid->setGlyphFont(FontWithCellHeight(QStringLiteral("IPAmj明朝"), 43));
-    grid->setCellSize(44);
     grid->setGlyphModel(&variants);
+    grid->setZoomRule(kVariantGridZoom, QStringLiteral("IPAmj明朝"));
+    grid->setAccessibleName(QStringLiteral("異体字"));
+    QWidget::setTabOrder(grid, copyButton);
     grid->setDropSources({DropSite::GlyphGrid});
 
     connect(copyButton, &QToolButton::clicked, this, [this] { copySelected(); });
@@ -71,6 +74,16 @@ bool VariantWindow::eventFilter(QObject *o, QEvent *e)
     return QWidget::eventFilter(o, e);
 }
 
+bool VariantWindow::focusNextPrevChild(bool next)
+{
+    // The window is a part of the main window's Tab cycle.
+    if ((next && focusWidget() == copyButton) || (!next && focusWidget() == grid)) {
+        emit leftByTab(next);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
 void VariantWindow::showVariants(const QStringList &list, const QString &base)
 {
     variants.setEntries(VariantEntries(list), kColumns);
@@ -89,7 +102,10 @@ void VariantWindow::showCode(const QModelIndex &cell)
 
 void VariantWindow::dockTo(const QRect &mainFrame)
 {
-    dockPos = DockVariantWindow(mainFrame.left(), mainFrame.top(), mainFrame.width());
+    dockedTo = mainFrame;
+    const QScreen *on = QGuiApplication::screenAt(mainFrame.center());
+    const QSize frame = platform.frameGeometry(this).size();
+    dockPos = DockBeside(mainFrame, frame, UsableArea(on ? on : screen()));
     platform.moveFrameTo(this, dockPos);
 }
 
@@ -107,8 +123,9 @@ void VariantWindow::showDocked()
 
 void VariantWindow::redock()
 {
-    if (isVisible())
-        platform.moveFrameTo(this, dockPos);
+    if (!isVisible())
+        return;
+    dockTo(dockedTo); // the frame's size is known by now
 }
 
 void VariantWindow::moveEvent(QMoveEvent *e)
@@ -120,10 +137,14 @@ void VariantWindow::moveEvent(QMoveEvent *e)
 
 void VariantWindow::copySelected(std::optional<Qt::KeyboardModifiers> held)
 {
+    copyAs(held.value_or(platform.heldModifiers()).testFlag(Qt::ShiftModifier) ? TextForm::References
+                                                                                : TextForm::Characters);
+}
+
+void VariantWindow::copyAs(TextForm form)
+{
     if (variants.count() == 0)
         return;
-    const TextForm form = held.value_or(platform.heldModifiers()).testFlag(Qt::ShiftModifier) ? TextForm::References
-                                                                                              : TextForm::Characters;
     const QString text = CopyText(variants.entries(), variants.allSelected() ? CopyScope::All : CopyScope::Current,
                                   grid->currentEntry(), GlyphPart::Glyph, form);
     if (text.isEmpty()) {
@@ -135,4 +156,5 @@ void VariantWindow::copySelected(std::optional<Qt::KeyboardModifiers> held)
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
     cb->setText(text);
+    emit copied(text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The variant window: a small grid of variant characters, docked at the
 // main window's right edge and kept above other windows.
+#include "copytext.h"
 #include "glyphmodel.h"
 
 #include <QElapsedTimer>
@@ -41,8 +42,17 @@ public slots:
     // references); held: the modifiers of the key that asks, else those held
     // with the input being handled.
     void copySelected(std::optional<Qt::KeyboardModifiers> held = std::nullopt);
+    // The same in the form given, as the context menu asks.
+    void copyAs(TextForm form);
+
+signals:
+    // A copy put the text on the clipboard.
+    void copied(const QString &text);
+    // Tab left the window: forward from its last part, backward from its first.
+    void leftByTab(bool forward);
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void resizeEvent(QResizeEvent *e) override;
     void moveEvent(QMoveEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
@@ -55,5 +65,6 @@ private:
     GlyphModel variants;
     QString warning;
     QPoint dockPos;
+    QRect dockedTo; // the main window's frame it docks at
     QElapsedTimer settling;
 };

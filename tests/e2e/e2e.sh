@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end checks of the real program in a real X server with a real
 # window manager: start-up, hand-over, settings, search, insertion into
-# another program's window, and the docked variant window.
+# another program's window, the docked variant window, the information
+# panel, the keyboard, the zoom, the accessibility tree and the scaling.
 # usage: e2e.sh PROGRAM DATABASE [scenario...]
 set -uo pipefail
 program=$1 database=$2
 shift 2
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag modifiers displays)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag panel keyboard scaling modifiers displays)
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
   command -v "$tool" >/dev/null || { echo "missing $tool: end-to-end checks skipped"; exit 77; }
@@ -226,7 +228,8 @@ scenario_variants() {
     local m vv
     read -r ml mt mw _ <<<"$(frame "$main")"
     read -r vl vt _ _ <<<"$(frame "$v")"
-    if [ $((vl - (ml + mw - 10))) -ge -1 ] && [ $((vl - (ml + mw - 10))) -le 1 ] && [ $((vt - mt)) -ge -1 ] && [ $((vt - mt)) -le 1 ]; then
+    # flush at the visible frame edge: nothing of the main window covered
+    if [ $((vl - (ml + mw))) -ge -1 ] && [ $((vl - (ml + mw))) -le 1 ] && [ $((vt - mt)) -ge -1 ] && [ $((vt - mt)) -le 1 ]; then
       pass "variant window docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
     else
       fail "variant window not docked $1 (main $ml,$mt w$mw; variant $vl,$vt)"
@@ -333,6 +336,192 @@ scenario_displays() {
   fi
   kill $p2 2>/dev/null; wait $p2 2>/dev/null
   wmctrl -i -c "$main"; wait $main_pid
+}
+
+# The accessibility bus of a private session bus, for the scenarios that read
+# the program as a screen reader does; Qt talks to it when it is there at start.
+a11y_on() {
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "  no pyatspi: accessibility checks left out"; return 1; }
+  local out
+  out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 2>/dev/null) || return 1
+  export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$out")
+  pids+=($(tail -1 <<<"$out"))
+  export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+  dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+a11y_off() { unset DBUS_SESSION_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON; }
+atspi() { timeout 30 /usr/bin/python3 "$here/atspi.py" "$@" 2>/dev/null; }
+ini_value() { # section key -> value in the settings file
+  iconv -f UTF-16LE -t UTF-8 <(tail -c +3 "$ini") | tr -d '\r' \
+    | awk -v s="[$1]" -v k="$2" '/^\[/{on=($0==s)} on && index($0,k"=")==1 {print substr($0,length(k)+2)}'
+}
+clipboard_via_zenity() { # -> what Ctrl+V pastes into a text field
+  local out="$work/clip.out" z
+  timeout 30 zenity --entry --title=clip --text=clip >"$out" 2>/dev/null &
+  local zp=$!
+  z=$(wait_window '^clip$') || return 1
+  xdotool windowactivate --sync "$z" 2>/dev/null; sleep 0.3
+  xdotool key ctrl+v; sleep 0.2; xdotool key Return
+  wait $zp
+  cat "$out"
+}
+
+scenario_panel() {
+  local bus=0
+  a11y_on && bus=1
+  start_main || return
+  search 9089
+  sleep 0.5
+  # the second glyph of 邉, one with a selector
+  xdotool mousemove --window "$main" 232 132 click 1
+  sleep 0.3
+  xdotool key ctrl+i
+  local p
+  p=$(wait_window '^字形情報$' 10) && pass "Ctrl+I opens the information panel" || { fail "no information panel"; return; }
+  local mj
+  mj=$(title_of "select MJcode from mj where ucs='U+9089' order by ivs limit 1 offset 1")
+  if [ $bus -eq 1 ]; then
+    local shown
+    shown=$(atspi panel)
+    value() { awk -F'\t' -v c="$1" '$1==c {print $2}' <<<"$shown"; }
+    local row ucs ivs strokes koseki juki toki x0213 dkw bad=0
+    IFS='|' read -r ucs ivs strokes <<<"$(title_of "select ucs, ivs, kakusu from mj where MJcode='$mj'")"
+    IFS='|' read -r koseki juki toki x0213 dkw <<<"$(title_of "select koseki, juki, toki, x0213, daikanwa from mjinfo where MJcode='$mj'")"
+    check() { # caption expected
+      if [ -z "$2" ]; then
+        [ -z "$(value "$1")" ] || { echo "  $1 shown as '$(value "$1")' but empty in the database"; bad=1; }
+      else
+        [ "$(value "$1")" = "$2" ] || { echo "  $1: panel '$(value "$1")', database '$2'"; bad=1; }
+      fi
+    }
+    check "MJ文字図形名" "$mj"
+    check "符号位置" "$ucs"
+    check "異体字セレクタ" "U+${ivs#*_}"
+    check "総画数" "$strokes"
+    check "戸籍統一文字番号" "$koseki"
+    check "住基ネット統一文字コード" "$juki"
+    check "登記統一文字番号" "$toki"
+    check "JIS X 0213" "$x0213"
+    check "大漢和" "$dkw"
+    check "同じ符号位置の字形" "$(title_of "select count(*) from mj where ucs='U+9089'")"
+    [ $bad -eq 0 ] && pass "panel values of $mj agree with its rows in the database" \
+      || fail "panel values of $mj disagree with the database"
+    # the panel follows the selection
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool mousemove --window "$main" 314 132 click 1
+    sleep 0.5
+    local next
+    next=$(title_of "select MJcode from mj where ucs='U+9089' order by ivs limit 1 offset 2")
+    atspi panel | awk -F'\t' -v m="$next" '$1=="MJ文字図形名" && $2==m {found=1} END {exit !found}' \
+      && pass "panel follows the selection to $next" \
+      || fail "panel did not follow the selection to $next"
+  fi
+  wmctrl -i -c "$main"; wait $main_pid
+  [ "$(ini_value InfoPanel Open)" = 1 ] && pass "panel open state kept in [InfoPanel]" || fail "[InfoPanel] Open is '$(ini_value InfoPanel Open)'"
+  a11y_off
+}
+
+scenario_keyboard() {
+  local bus=0
+  a11y_on && bus=1
+  start_main || return
+  xdotool windowactivate --sync "$main" 2>/dev/null
+  # keyboard only from here: the search box has the focus at start
+  xdotool key ctrl+a; xdotool type --delay 20 9089; xdotool key Return
+  sleep 0.5
+  xdotool key Tab Tab Tab Tab Tab Tab Right ctrl+c
+  sleep 0.3
+  local want
+  want=$(title_of "select font from mj where ucs='U+9089' order by ivs limit 1 offset 1")
+  if [ $bus -eq 1 ]; then
+    atspi find "をクリップボードにコピーしました" >/dev/null && pass "the copy message appears" \
+      || fail "no copy message in the accessibility tree"
+    local first
+    first=$(atspi cells | head -1)
+    [[ "$first" =~ ^MJ[0-9]{6}\ U\+9089\ U\+E01[0-9A-F]{2}\ 邉\ [0-9]+画 ]] \
+      && pass "a glyph cell is named by its MJ code ($first)" || fail "glyph cell named '$first'"
+   fi
+  xdotool key ctrl+plus
+  sleep 0.3
+  local size=""
+  [ $bus -eq 1 ] && size=$(atspi cellsize)
+  local got
+  got=$(clipboard_via_zenity)
+  [ "$got" = "$want" ] && pass "Tab to the grid, Right, Ctrl+C copied $want" || fail "keyboard copy gave '$got', expected '$want'"
+  # the menu key, then the second entry: the glyph as references
+  xdotool windowactivate --sync "$main" 2>/dev/null; sleep 0.3
+  xdotool key Menu; sleep 0.5; xdotool key Down Return; sleep 0.3
+  local refs
+  refs=$(printf '&#x9089;&#x%s;' "$(title_of "select substr(ivs, 6) from mj where ucs='U+9089' order by ivs limit 1 offset 1")")
+  got=$(clipboard_via_zenity)
+  [ "$got" = "$refs" ] && pass "menu key, Down, Return copied the references $refs" \
+    || fail "menu by keyboard gave '$got', expected '$refs'"
+  wmctrl -i -c "$main"; wait $main_pid
+  [ "$(ini_value Zoom GlyphCellSize)" = 94 ] && pass "Ctrl+plus zoomed to 94 px, kept in [Zoom]" \
+    || fail "[Zoom] GlyphCellSize is '$(ini_value Zoom GlyphCellSize)'"
+  start_main || return
+  sleep 0.8
+  if [ $bus -eq 1 ]; then
+    local again
+    again=$(atspi cellsize)
+    [ -n "$size" ] && [ "$again" = "$size" ] && pass "zoom kept across a restart (cell $again)" \
+      || fail "cell after restart '$again', before '$size'"
+  fi
+  wmctrl -i -c "$main"; wait $main_pid
+  [ "$(ini_value Zoom GlyphCellSize)" = 94 ] && pass "zoom read back at the next start" || fail "zoom lost at restart"
+  a11y_off
+}
+
+# Both windows and the panel wholly inside the screen at a scale and size.
+inside_screen() { # window width height label
+  local l t w h
+  read -r l t w h <<<"$(frame "$1")"
+  if [ "$l" -ge 0 ] && [ "$t" -ge 0 ] && [ $((l + w)) -le "$2" ] && [ $((t + h)) -le "$3" ]; then
+    pass "$4 inside ${2}x$3 ($l,$t ${w}x$h)"
+  else
+    fail "$4 outside ${2}x$3 ($l,$t ${w}x$h)"
+  fi
+}
+scenario_scaling() {
+  local saved_display=$DISPLAY size scale
+  for setting in "1280x1024 1.5" "1280x1024 2" "1024x768 1" "1024x768 1.5"; do
+    read -r size scale <<<"$setting"
+    Xvfb -displayfd 6 -screen 0 "${size}x24" -nolisten tcp 6>"$work/display2" 2>/dev/null &
+    local xp=$!
+    pids+=($xp)
+    for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$work/display2")"
+    openbox >/dev/null 2>&1 &
+    local op=$!
+    pids+=($op)
+    for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+    # a saved position far outside the screen is brought inside
+    printf '[MainForm]\r\nLeft=5000\r\nTop=4000\r\nHeight=554\r\nText=5B66\r\n' | iconv -f UTF-8 -t UTF-16LE \
+      | { printf '\xff\xfe'; cat; } >"$ini"
+    QT_SCALE_FACTOR=$scale start_main || { export DISPLAY=$saved_display; continue; }
+    sleep 1
+    xdotool windowactivate --sync "$main" 2>/dev/null
+    xdotool key Return # searches 5B66: 学 and 學
+    sleep 0.5
+    local gx gy
+    gx=$(awk -v s="$scale" 'BEGIN{print int(150*s)}'); gy=$(awk -v s="$scale" 'BEGIN{print int(132*s)}')
+    xdotool mousemove --window "$main" "$gx" "$gy"
+    xdotool keydown shift keydown ctrl click 1 keyup ctrl keyup shift
+    local v
+    v=$(wait_window '^Tessro　異体字リスト$' 10)
+    xdotool key ctrl+i
+    local p
+    p=$(wait_window '^字形情報$' 10)
+    sleep 1
+    local w=${size%x*} h=${size#*x}
+    inside_screen "$main" "$w" "$h" "main window at scale $scale"
+    [ -n "$v" ] && inside_screen "$v" "$w" "$h" "variant window at scale $scale" || fail "no variant window at $setting"
+    [ -n "$p" ] && inside_screen "$p" "$w" "$h" "information panel at scale $scale" || fail "no panel at $setting"
+    wmctrl -i -c "$main"; wait $main_pid
+    kill $op $xp 2>/dev/null
+    export DISPLAY=$saved_display
+  done
+  rm -f "$ini"
 }
 
 for s in "${scenarios[@]}"; do

@@ -544,6 +544,11 @@ TEST(Copy, KeysCarryTheirOwnShift)
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
+    // the same key in the search box, with no text selected there
+    QGuiApplication::clipboard()->clear();
+    f.form->searchBox->deselect();
+    QTest::keyClick(f.form->searchBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
 }
 
 // ---- a database file changed under the running program ----

@@ -129,8 +129,13 @@ TEST(VariantWindow, FixedWidthAndDocking)
 {
     VariantFixture f;
     EXPECT_EQ(f.variants.minimumWidth(), f.variants.maximumWidth());
-    f.variants.dockTo(QRect(100, 50, 577, 560));
-    EXPECT_EQ(f.variants.pos(), QPoint(667, 50));
+    // flush at the main window's right frame edge while there is room
+    const QRect area = f.variants.screen()->availableGeometry();
+    f.variants.dockTo(QRect(area.left() + 10, area.top() + 20, 300, 400));
+    EXPECT_EQ(f.variants.pos(), QPoint(area.left() + 310, area.top() + 20));
+    // at the left edge where the right one would leave the screen
+    f.variants.dockTo(QRect(area.right() - 299, area.top() + 20, 300, 400));
+    EXPECT_EQ(f.variants.pos(), QPoint(area.right() - 299 - f.variants.width(), area.top() + 20));
 }
 
 TEST(VariantWindow, DroppedVariantIsSearched)

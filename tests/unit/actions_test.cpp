@@ -143,9 +143,49 @@ TEST(VariantCopyText, CellsAndReferences)
     EXPECT_EQ(cells[1].codeLine, QStringLiteral("U+20B9F"));
 }
 
-TEST(VariantWindowDock, RightEdgeLessTenPixels)
+TEST(VariantWindowDock, FlushAtTheVisibleRightFrameEdge)
 {
-    EXPECT_EQ(DockVariantWindow(100, 50, 577), QPoint(667, 50));
+    // The frame is the visible one: no allowance for invisible borders, so
+    // the title-bar buttons stay uncovered.
+    EXPECT_EQ(DockVariantWindow(100, 50, 577), QPoint(677, 50));
+}
+
+struct DockCase {
+    const char *name;
+    QRect main;
+    QSize frame;
+    QRect area;
+    QPoint expect;
+};
+void PrintTo(const DockCase &c, std::ostream *os) { *os << c.name; }
+class DockInsideTheScreen : public ::testing::TestWithParam<DockCase> {};
+TEST_P(DockInsideTheScreen, BesideTheMainWindowAndWhollyVisible)
+{
+    const auto &c = GetParam();
+    const QPoint at = DockBeside(c.main, c.frame, c.area);
+    EXPECT_EQ(at, c.expect);
+    if (!c.area.isEmpty() && c.frame.width() <= c.area.width() && c.frame.height() <= c.area.height()) {
+        EXPECT_TRUE(c.area.contains(QRect(at, c.frame)));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DockInsideTheScreen,
+    ::testing::Values(DockCase{"RoomAtTheRight", {100, 50, 563, 588}, {256, 210}, {0, 0, 1920, 1050}, {663, 50}},
+                      DockCase{"NoRoomAtTheRightGoesLeft", {1300, 50, 563, 588}, {256, 210}, {0, 0, 1920, 1050}, {1044, 50}},
+                      // 1024 x 768 at scale 1.5: 683 x 512 device-independent pixels
+                      DockCase{"SmallScreenNoRoomEitherSide", {60, 0, 563, 512}, {256, 210}, {0, 0, 683, 512}, {427, 0}},
+                      DockCase{"TopMovedIntoTheArea", {100, 700, 563, 300}, {256, 210}, {0, 0, 1920, 800}, {663, 590}},
+                      DockCase{"SecondScreenArea", {2000, 30, 563, 588}, {256, 210}, {1920, 0, 1280, 1024}, {2563, 30}},
+                      DockCase{"NoAreaKnown", {100, 50, 563, 588}, {256, 210}, {}, {663, 50}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FitInside, MovesAndShrinksIntoTheArea)
+{
+    const QRect area(0, 0, 683, 512);
+    EXPECT_EQ(FitInside(QRect(-300, 900, 561, 554), area), QRect(0, 0, 561, 512));
+    EXPECT_EQ(FitInside(QRect(5000, -40, 300, 200), area), QRect(383, 0, 300, 200));
+    EXPECT_EQ(FitInside(QRect(10, 10, 300, 200), area), QRect(10, 10, 300, 200));
+    EXPECT_EQ(FitInside(QRect(10, 10, 300, 200), QRect()), QRect(10, 10, 300, 200));
 }
 
 struct SelectorRuleCase {

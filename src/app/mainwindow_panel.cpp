@@ -1,0 +1,389 @@
+// The information panel, the context menus, the copy message, the keyboard
+// and the zoom of the main window.
+#include "mainwindow.h"
+
+#include "accessibletext.h"
+#include "collect.h"
+#include "copytoast.h"
+#include "defaultglyph.h"
+#include "glyphgridview.h"
+#include "infopanel.h"
+#include "labelstyle.h"
+#include "platform.h"
+#include "recordgrid.h"
+#include "variantwindow.h"
+#include "widgets.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QShortcut>
+#include <QToolTip>
+
+namespace {
+const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
+
+// "text<TAB>key": menus show the part after the tab as the key's label.
+QString withKey(const QString &text, const QString &key) { return key.isEmpty() ? text : text + QLatin1Char('\t') + key; }
+}
+
+void MainWindow::buildPanelParts()
+{
+    infoPanel = new GlyphInfoPanel(this);
+    infoPanel->setAttribute(Qt::WA_ShowWithoutActivating);
+    connect(infoPanel, &GlyphInfoPanel::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    // The message of a copy in the panel shows in the panel.
+    auto *panelToast = new CopyToast(infoPanel);
+    connect(infoPanel, &GlyphInfoPanel::copied, panelToast,
+            [panelToast](const QString &text) { panelToast->showNotice(copyNotice(text, CopyTarget::Clipboard)); });
+    copyToast = new CopyToast(this);
+    QToolTip::setFont(uiFont(12)); // the tips of the buttons in the same face as their captions
+
+    // Wherever the focus is in our windows.
+    auto *info = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this, this, &MainWindow::toggleInfoPanel,
+                               Qt::ApplicationShortcut);
+    info->setObjectName(QStringLiteral("infoShortcut"));
+
+    emptyHint = new QLabel(glyphGrid->viewport());
+    emptyHint->setObjectName(QStringLiteral("emptyHint"));
+    emptyHint->setText(QStringLiteral("見つかりません：文字・9089・MJ012345・画数・よみ・J+9089・木寸で検索"));
+    emptyHint->setToolTip(searchBox->toolTip());
+    emptyHint->setFont(uiFont(12));
+    emptyHint->setForegroundRole(QPalette::Text);
+    emptyHint->setContentsMargins(4, 6, 4, 6);
+    emptyHint->hide();
+
+    connect(glyphGrid, &GlyphGridView::menuRequested, this,
+            [this](const QPoint &at) { openMenu(MenuSite::GlyphGrid, at); });
+    connect(recordGrid, &RecordGrid::menuRequested, this, [this](const QPoint &at) {
+        // As a click on the record: its family, its glyph current.
+        guarded([this] { relocateCurrentRecord(); });
+        openMenu(MenuSite::RecordList, at);
+    });
+    connect(glyphGrid, &GlyphGridView::cellPicked, this, [this](const QModelIndex &cell) {
+        infoSource = MenuSite::GlyphGrid;
+        showInfoOfCurrentGlyph(cell);
+    });
+    connect(glyphGrid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.glyphCell = cell; });
+    connect(searchBox, &SearchBox::copyRequested, this,
+            [this](Qt::KeyboardModifiers held) { copy(GlyphPart::Glyph, held); });
+    connect(platform, &Platform::insertionFinished, this, [this] {
+        if (!pendingInsertion.isEmpty())
+            announceCopy(std::exchange(pendingInsertion, QString()), CopyTarget::PreviousWindow);
+    });
+    connect(platform, &Platform::insertionImpossible, this, [this] { pendingInsertion.clear(); });
+
+    searchBox->setAccessibleName(QStringLiteral("検索"));
+    searchBox->setAccessibleDescription(searchBox->toolTip());
+    mjSearchIcon->setAccessibleName(QStringLiteral("MJ文字情報検索サービスを開く"));
+    recordGrid->setAccessibleName(QStringLiteral("MJ 文字図形の一覧"));
+    glyphGrid->setAccessibleName(QStringLiteral("字形"));
+    codeLine->setAccessibleName(QStringLiteral("選択した字形のコード"));
+    readingLine->setAccessibleName(QStringLiteral("選択した字形の画数と読み"));
+    for (QToolButton *b : {searchButton, hentaiganaButton, copyBaseButton, copyGlyphButton})
+        b->setFocusPolicy(Qt::TabFocus); // Tab reaches them; a click leaves the focus where it was
+    for (QLineEdit *e : {codeLine, readingLine})
+        e->setFocusPolicy(Qt::ClickFocus);
+    setTabOrder();
+    searchBox->setFocus();
+}
+
+void MainWindow::setTabOrder()
+{
+    QWidget *order[] = {mjSearchIcon,    searchBox,       searchButton, hentaiganaButton,
+                        copyBaseButton, copyGlyphButton, recordGrid,   glyphGrid};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    // The variant window's grid follows the glyph grid in the Tab cycle.
+    if (variantWindow && variantWindow->isVisible()
+        && ((next && focusWidget() == glyphGrid) || (!next && focusWidget() == mjSearchIcon))) {
+        variantWindow->activateWindow();
+        variantWindow->raise();
+        (next ? static_cast<QWidget *>(variantWindow->grid) : variantWindow->copyButton)
+            ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
+}
+
+void MainWindow::setVariantWindow(VariantWindow *window)
+{
+    variantWindow = window;
+    if (!window)
+        return;
+    window->grid->setZoomedCell(zoomSettings.variantCell);
+    connect(window->grid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.variantCell = cell; });
+    connect(window->grid, &GlyphGridView::menuRequested, this,
+            [this](const QPoint &at) { openMenu(MenuSite::VariantGrid, at); });
+    connect(window->grid, &GlyphGridView::cellPicked, this, [this](const QModelIndex &cell) {
+        infoSource = MenuSite::VariantGrid;
+        showInfoOfCurrentGlyph(cell);
+    });
+    connect(window, &VariantWindow::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    connect(window, &VariantWindow::leftByTab, this, [this](bool forward) {
+        activateWindow();
+        raise();
+        (forward ? static_cast<QWidget *>(mjSearchIcon) : glyphGrid)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    });
+}
+
+// ---- copies and double-click actions with their form given ----
+
+void MainWindow::copyCurrent(GlyphPart part, TextForm form)
+{
+    if (results.count() == 0)
+        return;
+    guarded([&] {
+        copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
+                          glyphGrid->currentEntry(), part, form));
+    });
+}
+
+namespace {
+bool isLookup(DoubleClickAction action)
+{
+    return action == DoubleClickAction::Unihan || action == DoubleClickAction::Wiktionary
+           || action == DoubleClickAction::Chise;
+}
+}
+
+void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
+{
+    results.setAllSelected(false);
+    const auto k = glyphGrid->currentEntry();
+    if (action == DoubleClickAction::Nothing || !k)
+        return;
+    guarded([&] {
+        const GlyphEntry &entry = results.entries()[size_t(*k)];
+        if (isLookup(action)) {
+            platform->openUrl(LookupURL(action, entry, lookup));
+            return;
+        }
+        QList<QWidget *> ours{this};
+        if (variantWindow)
+            ours << variantWindow;
+        pendingInsertion = InsertionText(action, entry);
+        platform->insertText(pendingInsertion, ours);
+    });
+}
+
+void MainWindow::actOnVariant(DoubleClickAction action)
+{
+    const auto k = variantWindow ? variantWindow->grid->currentEntry() : std::nullopt;
+    if (!k)
+        return;
+    guarded([&] {
+        const GlyphEntry &entry = variantWindow->model().entries()[size_t(*k)];
+        if (isLookup(action)) {
+            platform->openUrl(LookupURL(action, entry, lookup));
+            return;
+        }
+        pendingInsertion = InsertionText(action, entry);
+        platform->insertText(pendingInsertion, {this, variantWindow});
+    });
+}
+
+void MainWindow::announceCopy(const QString &text, CopyTarget target)
+{
+    copyToast->showNotice(copyNotice(text, target));
+}
+
+// ---- the context menu ----
+
+std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setFont(uiFont(12));
+    auto add = [&menu](const char *name, const QString &text, const QString &key, auto &&fn) {
+        QAction *a = menu->addAction(withKey(text, key));
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, a, fn);
+        return a;
+    };
+    const QString dbl = QStringLiteral("ダブルクリック");
+    // The key opens and closes the panel; so does the entry.
+    const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
+    if (site == MenuSite::VariantGrid) {
+        add("copyGlyph", QStringLiteral("この文字をコピー"), QStringLiteral("Ctrl+C"),
+            [this] { variantWindow->copyAs(TextForm::Characters); });
+        add("copyGlyphReferences", QStringLiteral("&&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
+            [this] { variantWindow->copyAs(TextForm::References); });
+        menu->addSeparator();
+        add("insertGlyph", QStringLiteral("前のウィンドウに貼り付け"), QString(),
+            [this] { actOnVariant(DoubleClickAction::InsertGlyph); });
+        add("insertReferences", QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け"), QString(),
+            [this] { actOnVariant(DoubleClickAction::InsertReferences); });
+        menu->addSeparator();
+        add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Unihan); });
+        add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Wiktionary); });
+        add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Chise); });
+        menu->addSeparator();
+        add("searchVariant", QStringLiteral("この文字を検索"), QStringLiteral("字形の一覧へドラッグ"), [this] {
+            if (const auto k = variantWindow->grid->currentEntry()) {
+                searchBox->setText(variantWindow->model().entries()[size_t(*k)].glyph);
+                runSearch(SearchTrigger::Drop);
+            }
+        });
+        add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
+            infoSource = MenuSite::VariantGrid;
+            toggleInfoPanel();
+        });
+        return menu;
+    }
+    add("copyGlyph", QStringLiteral("選択文字をコピー"), QStringLiteral("Ctrl+C"),
+        [this] { copyCurrent(GlyphPart::Glyph, TextForm::Characters); });
+    add("copyGlyphReferences", QStringLiteral("選択文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
+        [this] { copyCurrent(GlyphPart::Glyph, TextForm::References); });
+    add("copyBase", QStringLiteral("基底文字をコピー"), QStringLiteral("基底文字コピー"),
+        [this] { copyCurrent(GlyphPart::Base, TextForm::Characters); });
+    add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Shift+基底文字コピー"),
+        [this] { copyCurrent(GlyphPart::Base, TextForm::References); });
+    menu->addSeparator();
+    add("insertGlyph", QStringLiteral("前のウィンドウに貼り付け"), dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertGlyph); });
+    add("insertBase", QStringLiteral("基底文字を前のウィンドウに貼り付け"), QStringLiteral("Ctrl+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertBase); });
+    add("insertReferences", QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け"), QStringLiteral("Shift+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertReferences); });
+    menu->addSeparator();
+    add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QStringLiteral("Alt+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Unihan); });
+    add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QStringLiteral("Alt+Shift+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Wiktionary); });
+    add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QStringLiteral("Alt+Ctrl+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Chise); });
+    add("openMJSearch", QStringLiteral("MJ文字情報検索サービスを開く"), QStringLiteral("左上のアイコンをクリック"),
+        [this] { openMJSearch(); });
+    menu->addSeparator();
+    add("showVariants", QStringLiteral("異体字を表示"), QStringLiteral("Shift+Ctrl+クリック"),
+        [this] { showVariantsOfCurrentGlyph(); });
+    add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
+        infoSource = MenuSite::GlyphGrid;
+        toggleInfoPanel();
+    });
+    const bool hasGlyph = glyphGrid->currentEntry().has_value();
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch"))
+            a->setEnabled(hasGlyph || results.allSelected());
+    if (!variantWindow)
+        menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);
+    return menu;
+}
+
+void MainWindow::openMenu(MenuSite site, const QPoint &globalPos)
+{
+    QMenu *menu = contextMenu(site).release();
+    menu->setObjectName(QStringLiteral("glyphMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    if (!menu->actions().isEmpty() && menu->actions().front()->isEnabled())
+        menu->setActiveAction(menu->actions().front()); // the keyboard starts at the first entry
+}
+
+// ---- the information panel ----
+
+void MainWindow::toggleInfoPanel()
+{
+    if (infoPanel->isVisible()) {
+        infoPanel->hide();
+        return;
+    }
+    placeInfoPanel();
+    infoPanel->show();
+    infoPanel->raise();
+    // Again once the window manager's frame is known: its size counts.
+    placeInfoPanel();
+    platform->placeWhenFramed(infoPanel, [this](const QRect &) { placeInfoPanel(); });
+    showInfoOfCurrentGlyph();
+}
+
+void MainWindow::placeInfoPanel()
+{
+    // Beside the main window on the side the variant window leaves free.
+    const QRect main = platform->frameGeometry(this);
+    const QRect area = UsableArea(screen());
+    const QSize size = area.isEmpty() ? infoPanel->size() : infoPanel->size().boundedTo(area.size() - QSize(0, 40));
+    infoPanel->resize(size);
+    const QSize frame = platform->frameGeometry(infoPanel).size().expandedTo(size);
+    QPoint at(main.left() - frame.width(), main.top());
+    if (!area.isEmpty() && at.x() < area.left()) {
+        // No room at the left: at the right, beyond the variant window when it is there.
+        QRect taken = main;
+        if (variantWindow && variantWindow->isVisible())
+            taken |= platform->frameGeometry(variantWindow);
+        at = DockBeside(taken, frame, area);
+    }
+    platform->moveFrameTo(infoPanel, FitInside(QRect(at, frame), area).topLeft());
+}
+
+void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
+{
+    if (!infoPanel || !infoPanel->isVisible())
+        return;
+    const bool fromVariants = infoSource == MenuSite::VariantGrid && variantWindow && variantWindow->isVisible();
+    GlyphGridView *grid = fromVariants ? variantWindow->grid : glyphGrid;
+    const GlyphModel &model = fromVariants ? variantWindow->model() : results;
+    // The pick comes before the move: the cell picked is the one to show.
+    const auto k = model.entryAt(picked) ? model.entryAt(picked) : grid->currentEntry();
+    if (!k || model.allSelected()) {
+        infoPanel->showNothing(QStringLiteral("字形が選択されていません．"));
+        return;
+    }
+    const GlyphEntry &e = model.entries()[size_t(*k)];
+    guarded([&] {
+        QString mj = glyphFacts(e.glyph, e.codeLine, e.readingLine, QString()).mjCode;
+        if (mj.isEmpty()) // a variant character, a radical, a parent kana: its default glyph
+            mj = defaultGlyphOf(data.database(), e.glyph).value_or(QString());
+        const auto info = mj.isEmpty() ? std::nullopt : glyphInfo(data.database(), mj);
+        if (info)
+            infoPanel->showInfo(*info);
+        else
+            infoPanel->showNothing(e.glyph + QStringLiteral(" (") + e.codeLine.trimmed()
+                                   + QStringLiteral(") は MJ 文字図形にありません．"));
+    });
+}
+
+// ---- the empty result ----
+
+void MainWindow::showEmptyHint(bool show)
+{
+    if (show == emptyHint->isVisible())
+        return;
+    emptyHint->adjustSize();
+    emptyHint->move(0, 0);
+    emptyHint->setVisible(show);
+    if (show) {
+        QAccessibleEvent alert(emptyHint, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+}
+
+// ---- the sections of the settings file kept here ----
+
+void MainWindow::loadViewSettings()
+{
+    const QString text = ReadSettingsText(settingsFiles.read);
+    panelSettings = ReadPanelSettings(text);
+    zoomSettings = ReadZoomSettings(text);
+    glyphGrid->setZoomedCell(zoomSettings.glyphCell);
+    infoPanel->resize(panelSettings.size);
+}
+
+void MainWindow::saveViewSettings()
+{
+    panelSettings.open = infoPanel->isVisible();
+    panelSettings.size = infoPanel->size();
+    QString text = WritePanelSettings(ReadSettingsText(settingsFiles.write), panelSettings);
+    text = WriteZoomSettings(text, zoomSettings);
+    QString error;
+    if (!WriteSettingsText(settingsFiles.write, text, &error))
+        lastErrorText = error; // the main section's failure has been reported already
+}
