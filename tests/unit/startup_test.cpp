@@ -35,19 +35,20 @@ TEST(Startup, ReadingTheRecordListFirstLeavesTheMainThreadMain)
 
     // The reader has done its work and is still alive when the application
     // object is made, as in the program.
-    std::promise<int> loaded;
+    std::promise<bool> loaded;
     std::promise<void> appMade;
+    RecordList::Snapshot snapshot;
     std::thread reader([&] {
-        int rows = -2;
+        bool ok = false;
         try {
-            const RecordList::Snapshot loaded = RecordList::load(QString::fromStdString(db), RecordOrder::CodePoint);
-            rows = loaded.order == RecordOrder::CodePoint ? 1 : 0;
+            snapshot = RecordList::load(QString::fromStdString(db), RecordOrder::CodePoint);
+            ok = true;
         } catch (...) {
         }
-        loaded.set_value(rows);
+        loaded.set_value(ok);
         appMade.get_future().wait();
     });
-    EXPECT_EQ(loaded.get_future().get(), 1);
+    EXPECT_TRUE(loaded.get_future().get());
     qInstallMessageHandler(collect);
     int argc = 1;
     char name[] = "unit_startup";
@@ -56,6 +57,10 @@ TEST(Startup, ReadingTheRecordListFirstLeavesTheMainThreadMain)
         QCoreApplication app(argc, argv);
         appMade.set_value();
         reader.join();
+        // the rows read there are shown here
+        RecordList records(nullptr);
+        records.open(std::move(snapshot));
+        EXPECT_EQ(records.count(), 1);
     }
     qInstallMessageHandler(nullptr);
     for (const QString &m : messages)
