@@ -23,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (k.text.at(i) >= u'0' && k.text.at(i) <= u'9')
             firstDigit = i;
     Check(k.digitPos == (firstDigit < 0 ? -1 : int(firstDigit) + 1), "the digit position is that of the first digit");
-    Check((k.number == -1) == (k.digitPos == -1), "a number exactly when there is a digit");
+    // -1 without digits; with them the whole number from the first digit on,
+    // 0 when it is none. "0XFFFFFFFF" is read as the 32-bit value -1 too.
+    qint64 fromDigit = 0;
+    const bool numeric = k.digitPos > 0 && ParseWholeNumber(k.text.mid(k.digitPos - 1), &fromDigit);
+    Check(k.digitPos == -1 ? k.number == -1 : k.number == (numeric ? fromDigit : 0),
+          "the number is that of the text from its first digit");
     Check(k.text.isEmpty() ? k.codePoints.empty() : (!k.codePoints.empty() && k.codePoints.back() == 0),
           "code points end in 0");
     Check(k.firstCode == (k.codePoints.empty() ? 0 : k.codePoints.front()), "the first code is the first code point");
