@@ -16,8 +16,9 @@ packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbu
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
   librsvg2-bin)
 if [ "$mode" = test ]; then
+  # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
-    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi)
+    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -48,7 +49,19 @@ case "$mode" in
   run)
     cd "$build/data" && exec "$build/glyvant" ;;
   test)
-    cd "$build" && ctest --output-on-failure -j 2 ;;
+    (cd "$build" && ctest --output-on-failure -j 2)
+    # The unit and widget tests once more under AddressSanitizer and
+    # UndefinedBehaviorSanitizer, stopping at the first error; unoptimised,
+    # which builds in a third of the time.
+    asan="$here/build-asan"
+    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+      -DGLYVANT_SANITIZE=ON >/dev/null
+    cmake --build "$asan" -j "$(nproc)" --target glyvant_tests
+    mkdir -p "$asan/data" && ln -sf "$build/data/IPAmj.db3" "$asan/data/IPAmj.db3"
+    (cd "$asan" && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+      ctest --output-on-failure -j 2 -E '^(e2e|install_.*)$')
+    # Each fuzz target for a short, bounded time; scripts/fuzz.sh runs them longer.
+    bash "$here/scripts/fuzz.sh" "${GLYVANT_FUZZ_SECONDS:-15}" ;;
   *)
     echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

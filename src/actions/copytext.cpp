@@ -2,8 +2,7 @@
 
 #include "codepoint.h"
 
-namespace {
-bool hasSelector(const QString &selectorCode)
+bool HasSelector(const QString &selectorCode)
 {
     // blanks and control characters at both ends do not count
     qsizetype b = 0, e = selectorCode.size();
@@ -11,8 +10,8 @@ bool hasSelector(const QString &selectorCode)
         ++b;
     while (e > b && selectorCode.at(e - 1).unicode() <= 0x20)
         --e;
-    return selectorCode.mid(b, e - b) != QStringLiteral("$0");
-}
+    const QStringView code = QStringView(selectorCode).mid(b, e - b);
+    return !code.isEmpty() && code != QStringLiteral("$0");
 }
 
 CodeError::CodeError(const QString &code)
@@ -38,7 +37,7 @@ QString CharacterReference(const QString &code)
 QString CharacterReferences(const GlyphEntry &entry)
 {
     QString s = CharacterReference(entry.baseCode);
-    if (hasSelector(entry.selectorCode))
+    if (HasSelector(entry.selectorCode))
         s += CharacterReference(entry.selectorCode);
     return s;
 }

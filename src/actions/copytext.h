@@ -17,6 +17,10 @@ private:
     QString msg;
 };
 
+// Whether a glyph's "$" selector code names a selector: not "$0" and not
+// empty, blanks and control characters at both ends not counting. The one
+// rule for copies and insertions alike.
+bool HasSelector(const QString &selectorCode);
 // The character a "$" code denotes; throws CodeError.
 QString CodeText(const QString &code);
 

@@ -86,6 +86,16 @@ QString SettingsLocation(const Places &p)
     return QDir(folder).filePath(QFileInfo(rule).fileName());
 }
 
+SettingsFiles SettingsFilesAt(const Places &p)
+{
+    const QString write = SettingsLocation(p);
+    const QFileInfo beside(QFileInfo(p.programFile).absoluteDir().filePath(QFileInfo(write).fileName()));
+    if (beside.absoluteFilePath() != QFileInfo(write).absoluteFilePath() && !QFileInfo::exists(write) && beside.isFile()
+        && beside.isReadable())
+        return {beside.absoluteFilePath(), write};
+    return {write, write};
+}
+
 bool MakeUserFolder(const QString &path)
 {
     const QString clean = QDir::cleanPath(QDir::current().absoluteFilePath(path));

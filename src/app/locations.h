@@ -37,6 +37,11 @@ bool IsInstalledProgram(const Places &p);
 // The settings file: beside a program that is not installed when that folder
 // can be written, otherwise glyvant.ini in the user's configuration folder.
 QString SettingsLocation(const Places &p);
+// The settings file read and the one written: SettingsLocation, read from a
+// file beside the program that may not be written until the user has a file
+// of their own.
+struct SettingsFiles;
+SettingsFiles SettingsFilesAt(const Places &p);
 
 // Creates the folder and any missing parent, each new one accessible to the
 // user only; true when the folder exists afterwards.

@@ -98,7 +98,9 @@ int main(int argc, char **argv)
     MainWindowOptions options;
     options.databasePath = databasePath;
     // A new account may have no configuration folder yet.
-    options.settingsPath = SettingsLocation(places);
+    const SettingsFiles settingsFiles = SettingsFilesAt(places);
+    options.settingsPath = settingsFiles.write;
+    options.settingsReadPath = settingsFiles.read;
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
     options.preloadedRecords = [&records] { return records.get(); };

@@ -29,6 +29,7 @@ constexpr int kClientWidth = 561;
 constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
+constexpr int kMinHeight = 200;
 
 QFont pixelFont(const QString &family, int px)
 {
@@ -104,6 +105,9 @@ MainWindow::~MainWindow()
 {
     if (!closed)
         saveSettings();
+    // The record grid's model reads the record list, a member that is gone
+    // by the time QWidget deletes its children.
+    delete recordGrid;
 }
 
 void MainWindow::buildTopBar()
@@ -125,7 +129,8 @@ void MainWindow::buildTopBar()
     searchBox->setFont(pixelFont(QStringLiteral("IPAmj明朝"), 21));
     searchBox->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
                                          "Shift: 部首 / Ctrl: 部首の文字・画数・読み"));
-    connect(searchBox, &SearchBox::enterReleased, this, [this] { runSearch(SearchTrigger::EnterKey); });
+    connect(searchBox, &SearchBox::enterReleased, this,
+            [this](Qt::KeyboardModifiers held) { runSearch(SearchTrigger::EnterKey, held); });
     connect(searchBox, &SearchBox::glyphDropped, this, [this](const QString &glyph) {
         searchBox->setText(glyph);
         runSearch(SearchTrigger::Drop);
@@ -202,13 +207,22 @@ void MainWindow::tellIfOutdated()
 
 void MainWindow::loadSettings()
 {
-    settingsFile = opt.settingsPath.isEmpty()
-                       ? SettingsFilePath(QCoreApplication::applicationFilePath(),
-                                          UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
-                       : opt.settingsPath;
-    settings = LoadWindowSettings(settingsFile, y());
-    LoadLookupBases(settingsFile, lookup);
-    resize(kClientWidth, qMax(200, settings.Height));
+    settingsFiles = opt.settingsPath.isEmpty()
+                        ? ChooseSettingsFiles(QCoreApplication::applicationFilePath(),
+                                              UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
+                        : SettingsFiles{opt.settingsReadPath.isEmpty() ? opt.settingsPath : opt.settingsReadPath,
+                                        opt.settingsPath};
+    settings = LoadWindowSettings(settingsFiles.read, y());
+    LoadLookupBases(settingsFiles.read, lookup);
+    // A saved geometry may come from another screen, or be no geometry at
+    // all: never one that loses the window or overflows.
+    const QRect fitted = FitFrame(settings.Left, settings.Top, kClientWidth, settings.Height, availableAreas(), kMinHeight);
+    settings.Height = fitted.height();
+    if (settings.SavedPosition) {
+        settings.Left = fitted.left();
+        settings.Top = fitted.top();
+    }
+    resize(kClientWidth, settings.Height);
     searchBox->setText(settings.Text);
     loadViewSettings();
 }
@@ -217,8 +231,14 @@ void MainWindow::saveSettings()
 {
     closed = true;
     QString error;
-    if (!SaveWindowSettings(settingsFile, currentSettings(), &error)) {
-        const QString msg = QStringLiteral("設定ファイル %1 に書き込めませんでした．\n%2").arg(settingsFile, error);
+    // The user's own folder is created when missing, and their new file starts
+    // as a copy of the one read; a single file given by the caller is taken
+    // as it is.
+    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write;
+    const bool ready = givenAsIs || PrepareSettingsWrite(settingsFiles, &error);
+    if (!ready || !SaveWindowSettings(settingsFiles.write, currentSettings(), &error)) {
+        const QString msg =
+            QStringLiteral("設定ファイル %1 に書き込めませんでした．\n%2").arg(settingsFiles.write, error);
         lastErrorText = msg;
         if (opt.showErrors)
             QMessageBox::warning(this, QStringLiteral("設定の保存"), msg);
@@ -238,10 +258,18 @@ WindowSettings MainWindow::currentSettings() const
     return s;
 }
 
+QList<QRect> MainWindow::availableAreas()
+{
+    QList<QRect> areas;
+    for (const QScreen *s : QGuiApplication::screens())
+        areas << s->availableGeometry();
+    return areas;
+}
+
 QPoint MainWindow::placement(QSize frame) const
 {
-    if (settings.Left != 0)
-        return {settings.Left, settings.Top};
+    if (settings.SavedPosition)
+        return FitFrame(settings.Left, settings.Top, frame.width(), settings.Height, availableAreas(), kMinHeight).topLeft();
     const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     const QRect scr = screen() ? screen()->geometry() : avail;
     return {qMax(avail.left(), (scr.width() - frame.width()) / 2), qMax(avail.top(), (scr.height() - frame.height()) / 2)};
@@ -261,10 +289,10 @@ void MainWindow::showEvent(QShowEvent *e)
         // small the screen, and wherever the saved position was.
         const QRect area = UsableArea(screen());
         const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
-                                             QSize(frame.width(), qMax(200 + extra, settings.Height))),
+                                             QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
                                        area);
         if (fitted.height() - extra != height())
-            resize(width(), qMax(200, fitted.height() - extra));
+            resize(width(), qMax(kMinHeight, fitted.height() - extra));
         const QPoint target = fitted.topLeft();
         if (frame.topLeft() != target)
             platform->moveFrameTo(this, target);

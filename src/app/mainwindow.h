@@ -35,7 +35,10 @@ enum class SearchTrigger { SearchButton, EnterKey, Drop, HentaiganaButton };
 
 struct MainWindowOptions {
     QString databasePath;         // default: IPAmj.db3 in the working directory
-    QString settingsPath;         // default: beside the program file
+    QString settingsPath;         // written; default: beside the program file
+    // Read instead when set: a file the program may not write, until the
+    // user's own file exists.
+    QString settingsReadPath;
     Platform *platform = nullptr; // default: the one for this system
     bool showErrors = true;       // message boxes; tests read lastError instead
     // The record list read beforehand (the program reads it while the
@@ -58,7 +61,9 @@ public:
     bool stayOnTop() const { return stayingOnTop; }
 
     // What the controls and keys do.
-    void runSearch(SearchTrigger trigger);
+    // held: the modifiers of the key event that starts the search; without
+    // them, those held with the input being handled.
+    void runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held = std::nullopt);
     void listHentaigana();
     void showFamilyOfCurrentRecord();
     // A click on the record list: its current record's family again.
@@ -135,20 +140,21 @@ private:
     WindowSettings currentSettings() const;
     void layoutChildren();
     QPoint placement(QSize frame) const;
+    static QList<QRect> availableAreas(); // of every screen
     void dockVariantWindow();
     void setStayOnTop(bool on);
     void showStayOnTopMark();
     void showBrowserIcon();
 
     // Stops with nullopt when there is nothing to search for (yet).
-    std::optional<QString> prepareSearchText(SearchTrigger trigger);
+    std::optional<QString> prepareSearchText(SearchTrigger trigger, Qt::KeyboardModifiers held);
     void showOutcome(const SearchOutcome &outcome);
     void showGlyphs(const SearchOutcome &outcome);
     void onRecordMoved();
     void showDetails(const QModelIndex &cell);
     void clearDetails();
     void onGlyphClicked();
-    void copy(GlyphPart part);
+    void copy(GlyphPart part, Qt::KeyboardModifiers held);
     void copyText(const QString &text);
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
@@ -178,7 +184,7 @@ private:
     VariantWindow *variantWindow = nullptr;
 
     OnRecordMove onRecordMove = OnRecordMove::ShowFamily;
-    QString settingsFile;
+    SettingsFiles settingsFiles;
     WindowSettings settings;
     QString lastErrorText;
     // The grid the information panel follows: the last one picked in.

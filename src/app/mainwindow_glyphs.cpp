@@ -18,7 +18,8 @@ void MainWindow::connectGlyphGrid()
     connect(glyphGrid, &GlyphGridView::allSelected, this, &MainWindow::clearDetails);
     connect(glyphGrid, &GlyphGridView::cellClicked, this, &MainWindow::onGlyphClicked);
     connect(glyphGrid, &GlyphGridView::glyphDoubleClicked, this, &MainWindow::actOnDoubleClickedGlyph);
-    connect(glyphGrid, &GlyphGridView::copyRequested, this, &MainWindow::copyGlyph);
+    connect(glyphGrid, &GlyphGridView::copyRequested, this,
+            [this](Qt::KeyboardModifiers held) { copy(GlyphPart::Glyph, held); });
     connect(glyphGrid, &GlyphGridView::dismissed, this, [this] {
         if (variantWindow)
             variantWindow->hide();
@@ -128,14 +129,13 @@ void MainWindow::copyText(const QString &text)
     announceCopy(text, CopyTarget::Clipboard);
 }
 
-void MainWindow::copy(GlyphPart part)
+void MainWindow::copy(GlyphPart part, Qt::KeyboardModifiers held)
 {
-    copyCurrent(part, platform->heldModifiers().testFlag(Qt::ShiftModifier) ? TextForm::References
-                                                                            : TextForm::Characters);
+    copyCurrent(part, held.testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters);
 }
 
-void MainWindow::copyBase() { copy(GlyphPart::Base); }
+void MainWindow::copyBase() { copy(GlyphPart::Base, platform->heldModifiers()); }
 
-void MainWindow::copyGlyph() { copy(GlyphPart::Glyph); }
+void MainWindow::copyGlyph() { copy(GlyphPart::Glyph, platform->heldModifiers()); }
 
 void MainWindow::actOnDoubleClickedGlyph() { actOnCurrentGlyph(DoubleClickActionFor(platform->heldModifiers())); }

@@ -66,7 +66,8 @@ void MainWindow::buildPanelParts()
         showInfoOfCurrentGlyph(cell);
     });
     connect(glyphGrid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.glyphCell = cell; });
-    connect(searchBox, &SearchBox::copyRequested, this, &MainWindow::copyGlyph);
+    connect(searchBox, &SearchBox::copyRequested, this,
+            [this](Qt::KeyboardModifiers held) { copy(GlyphPart::Glyph, held); });
     connect(platform, &Platform::insertionFinished, this, [this] {
         if (!pendingInsertion.isEmpty())
             announceCopy(std::exchange(pendingInsertion, QString()), CopyTarget::PreviousWindow);
@@ -369,7 +370,7 @@ void MainWindow::showEmptyHint(bool show)
 
 void MainWindow::loadViewSettings()
 {
-    const QString text = ReadSettingsText(settingsFile);
+    const QString text = ReadSettingsText(settingsFiles.read);
     panelSettings = ReadPanelSettings(text);
     zoomSettings = ReadZoomSettings(text);
     glyphGrid->setZoomedCell(zoomSettings.glyphCell);
@@ -380,9 +381,9 @@ void MainWindow::saveViewSettings()
 {
     panelSettings.open = infoPanel->isVisible();
     panelSettings.size = infoPanel->size();
-    QString text = WritePanelSettings(ReadSettingsText(settingsFile), panelSettings);
+    QString text = WritePanelSettings(ReadSettingsText(settingsFiles.write), panelSettings);
     text = WriteZoomSettings(text, zoomSettings);
     QString error;
-    if (!WriteSettingsText(settingsFile, text, &error))
+    if (!WriteSettingsText(settingsFiles.write, text, &error))
         lastErrorText = error; // the main section's failure has been reported already
 }

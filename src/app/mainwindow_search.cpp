@@ -20,7 +20,7 @@ struct WaitCursor {
 };
 }
 
-std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger)
+std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger, Qt::KeyboardModifiers held)
 {
     // Whatever follows starts from the standard layout.
     results.setColumns(kGlyphColumns);
@@ -30,7 +30,7 @@ std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger)
         // committing Enter would start a search anew, so Enter and a drop
         // start one once the commit is through.
         if (trigger == SearchTrigger::EnterKey || trigger == SearchTrigger::Drop)
-            QTimer::singleShot(0, this, [this] { runSearch(SearchTrigger::EnterKey); });
+            QTimer::singleShot(0, this, [this, held] { runSearch(SearchTrigger::EnterKey, held); });
         if (trigger != SearchTrigger::SearchButton)
             return std::nullopt;
     }
@@ -43,21 +43,23 @@ std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger)
     return text;
 }
 
-void MainWindow::runSearch(SearchTrigger trigger)
+void MainWindow::runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held)
 {
-    const auto text = prepareSearchText(trigger);
+    // Read now, while the event that starts the search is being handled.
+    const Qt::KeyboardModifiers keys = held.value_or(platform->heldModifiers());
+    const auto text = prepareSearchText(trigger, keys);
     if (!text)
         return;
     guarded([&] {
         const WaitCursor wait;
-        showOutcome(Search(ParseSearchKey(*text), platform->heldModifiers(), data, records));
+        showOutcome(Search(ParseSearchKey(*text), keys, data, records));
     });
 }
 
 void MainWindow::listHentaigana()
 {
     // The list takes the box's text as it is now, even when preparing stops.
-    prepareSearchText(SearchTrigger::HentaiganaButton);
+    prepareSearchText(SearchTrigger::HentaiganaButton, platform->heldModifiers());
     if (searchBox->text().isEmpty())
         return;
     const QString text = RemoveFirst(RemoveFirst(searchBox->text(), QStringLiteral("U+")), QStringLiteral("MJ"));

@@ -9,16 +9,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QStringList>
+#include <QtEndian>
+#include <optional>
 
 namespace {
 const QString kSection = QStringLiteral("MainForm");
 
 QString decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE"))
-        return QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2));
+    if (bytes.startsWith("\xFF\xFE")) {
+        // unit by unit: what was written comes back, lone surrogates too
+        QString text;
+        text.reserve((bytes.size() - 2) / 2);
+        for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
+            text.append(QChar(qFromLittleEndian<char16_t>(bytes.constData() + i)));
+        return text;
+    }
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     return QString::fromUtf8(bytes); // a hand-written file
@@ -27,8 +34,27 @@ QString decode(const QByteArray &bytes)
 QByteArray encode(const QString &text)
 {
     QByteArray out("\xFF\xFE", 2);
-    out += QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    out.resize(2 + text.size() * 2);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        qToLittleEndian<char16_t>(text.at(i).unicode(), out.data() + 2 + i * 2);
     return out;
+}
+
+// The lines of a profile file, whichever line end it uses.
+QStringList profileLines(const QString &content)
+{
+    QStringList lines = content.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+bool quotedValue(const QString &v)
+{
+    return v.size() >= 2
+           && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
+               || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\''))));
 }
 
 bool sectionLine(const QString &line, QString *name)
@@ -40,15 +66,15 @@ bool sectionLine(const QString &line, QString *name)
     return true;
 }
 
-int readInt(const QString &content, const QString &key, int fallback)
+std::optional<int> readInt(const QString &content, const QString &key)
 {
     bool found = false;
     const QString v = ReadProfileString(content, kSection, key, &found);
     if (!found)
-        return fallback;
+        return std::nullopt;
     const auto n = ParseInteger(v.trimmed());
     if (!n || *n < INT_MIN || *n > INT_MAX)
-        return fallback;
+        return std::nullopt;
     return int(*n);
 }
 }
@@ -57,10 +83,7 @@ QString ReadProfileString(const QString &content, const QString &section, const 
 {
     *found = false;
     bool inSection = false;
-    const QStringList lines = content.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QString &line : profileLines(content)) {
         QString name;
         if (sectionLine(line, &name)) {
             inSection = name.compare(section, Qt::CaseInsensitive) == 0;
@@ -74,8 +97,7 @@ QString ReadProfileString(const QString &content, const QString &section, const 
         if (line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
             *found = true;
             QString v = line.mid(eq + 1).trimmed();
-            if (v.size() >= 2 && ((v.startsWith(QLatin1Char('"')) && v.endsWith(QLatin1Char('"')))
-                                  || (v.startsWith(QLatin1Char('\'')) && v.endsWith(QLatin1Char('\'')))))
+            if (quotedValue(v))
                 v = v.mid(1, v.size() - 2);
             return v;
         }
@@ -85,12 +107,14 @@ QString ReadProfileString(const QString &content, const QString &section, const 
 
 QString WriteProfileString(const QString &content, const QString &section, const QString &key, const QString &value)
 {
-    QStringList lines = content.isEmpty() ? QStringList() : content.split(QStringLiteral("\r\n"));
+    QStringList lines = content.isEmpty() ? QStringList() : profileLines(content);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     // Values are one line; anything else would break the file's structure.
     QString v = value;
     v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (v.trimmed() != v || quotedValue(v))
+        v = QLatin1Char('"') + v + QLatin1Char('"');
     const QString entry = key + QLatin1Char('=') + v;
     int sectionAt = -1, insertAt = -1;
     for (int i = 0; i < lines.size(); ++i) {
@@ -135,9 +159,11 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
     if (!f.open(QIODevice::ReadOnly))
         return s;
     const QString content = decode(f.read(1 << 20));
-    s.Left = readInt(content, QStringLiteral("Left"), 0);
-    s.Top = readInt(content, QStringLiteral("Top"), defaultTop);
-    s.Height = readInt(content, QStringLiteral("Height"), 554);
+    const std::optional<int> left = readInt(content, QStringLiteral("Left"));
+    s.SavedPosition = left.has_value();
+    s.Left = left.value_or(0);
+    s.Top = readInt(content, QStringLiteral("Top")).value_or(defaultTop);
+    s.Height = readInt(content, QStringLiteral("Height")).value_or(554);
     bool found = false;
     const QString text = ReadProfileString(content, kSection, QStringLiteral("Text"), &found);
     if (found)
@@ -183,7 +209,7 @@ bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *e
     return true;
 }
 
-QString SettingsFilePath(const QString &programPath, const QString &configFolder)
+SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &configFolder)
 {
     const QFileInfo fi(programPath);
     const QString name = fi.completeBaseName().isEmpty() ? fi.fileName() : fi.completeBaseName();
@@ -191,8 +217,82 @@ QString SettingsFilePath(const QString &programPath, const QString &configFolder
     const QFileInfo dir(fi.absolutePath());
     const QFileInfo existing(beside);
     if ((existing.exists() && existing.isWritable()) || (!existing.exists() && dir.isWritable()))
-        return beside;
-    return QDir(configFolder).filePath(name + QStringLiteral(".ini"));
+        return {beside, beside};
+    const QString own = QDir(configFolder).filePath(name + QStringLiteral(".ini"));
+    // A file beside the program that we may not write still holds settings
+    // (an administrator's [Lookup], a position) until the user has a file.
+    if (!QFileInfo::exists(own) && existing.isFile() && existing.isReadable())
+        return {beside, own};
+    return {own, own};
+}
+
+QString SettingsFilePath(const QString &programPath, const QString &configFolder)
+{
+    return ChooseSettingsFiles(programPath, configFolder).write;
+}
+
+bool PrepareSettingsWrite(const SettingsFiles &files, QString *error)
+{
+    const QFileInfo target(files.write);
+    QDir folder = target.absoluteDir();
+    if (!folder.exists()) {
+        // Each missing level private to the user, as a configuration folder should be.
+        QStringList missing;
+        for (QDir d = folder; !d.exists(); d.setPath(QFileInfo(d.absolutePath()).absolutePath())) {
+            missing.prepend(d.absolutePath());
+            if (d.isRoot())
+                break;
+        }
+        for (const QString &path : missing) {
+            if (!QDir().mkdir(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)
+                && !QFileInfo(path).isDir()) {
+                if (error)
+                    *error = QStringLiteral("フォルダ %1 を作れませんでした．").arg(path);
+                return false;
+            }
+        }
+    }
+    if (files.read != files.write && !target.exists() && QFileInfo::exists(files.read)) {
+        QFile in(files.read);
+        QSaveFile out(files.write);
+        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.read(1 << 20)) < 0
+            || !out.commit()) {
+            if (error)
+                *error = out.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+QRect FitFrame(qint64 left, qint64 top, qint64 width, qint64 height, const QList<QRect> &areas, int minHeight)
+{
+    constexpr qint64 kLimit = 32767; // the largest window X11 knows
+    width = qBound<qint64>(1, width, kLimit);
+    height = qBound<qint64>(minHeight, height, kLimit);
+    left = qBound<qint64>(-kLimit, left, kLimit);
+    top = qBound<qint64>(-kLimit, top, kLimit);
+    if (areas.isEmpty())
+        return QRect(int(left), int(top), int(width), int(height));
+    // The area the frame overlaps most; when it overlaps none, the nearest.
+    const QRect frame{int(left), int(top), int(width), int(height)};
+    auto distance = [&frame](const QRect &a) {
+        const qint64 dx = qMax<qint64>(0, qMax(a.left() - frame.right(), frame.left() - a.right()));
+        const qint64 dy = qMax<qint64>(0, qMax(a.top() - frame.bottom(), frame.top() - a.bottom()));
+        return dx * dx + dy * dy;
+    };
+    auto overlap = [&frame](const QRect &a) {
+        const QRect i = a.intersected(frame);
+        return qint64(i.width()) * i.height();
+    };
+    QRect area = areas.front();
+    for (const QRect &a : areas)
+        if (overlap(a) > overlap(area) || (overlap(area) == 0 && overlap(a) == 0 && distance(a) < distance(area)))
+            area = a;
+    height = qBound<qint64>(qMin<qint64>(minHeight, area.height()), height, area.height());
+    left = qMax<qint64>(area.left(), qMin<qint64>(left, qint64(area.right()) + 1 - width));
+    top = qMax<qint64>(area.top(), qMin<qint64>(top, qint64(area.bottom()) + 1 - height));
+    return QRect(int(left), int(top), int(width), int(height));
 }
 
 QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home)
@@ -218,8 +318,9 @@ void LoadLookupBases(const QString &path, LookupBases &bases)
             v.chop(1);
         const QUrl url(v, QUrl::StrictMode);
         // only web addresses: the text is opened by the desktop's default handler
-        if (found && url.isValid() && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http"))
-            && !url.host().isEmpty())
+        // A sane length too: the whole address is handed to the browser.
+        if (found && v.size() <= kMaxLookupBaseLength && url.isValid()
+            && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) && !url.host().isEmpty())
             *value = v;
     }
 }

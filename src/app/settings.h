@@ -1,5 +1,7 @@
 #pragma once
 // The main window's four saved values in a UTF-16LE profile file with BOM.
+#include <QList>
+#include <QRect>
 #include <QString>
 
 struct WindowSettings {
@@ -7,6 +9,8 @@ struct WindowSettings {
     int Top = 0;
     int Height = 554;
     QString Text = QStringLiteral("9089");
+    // Left was read from the file: a position to restore, 0 like any other.
+    bool SavedPosition = false;
 };
 
 // Creates a file holding only the byte-order mark when there is none (a
@@ -24,17 +28,41 @@ bool WriteSettingsText(const QString &path, const QString &text, QString *error 
 
 // Web lookup base addresses from section "Lookup" (keys UnihanBaseURL,
 // WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL); a missing key, or a
-// value that is not an http or https address, keeps the default.
+// value that is not an http or https address or is longer than
+// kMaxLookupBaseLength, keeps the default.
+constexpr int kMaxLookupBaseLength = 512;
 struct LookupBases;
 void LoadLookupBases(const QString &path, LookupBases &bases);
 
-// The program file's path with ".ini" in place of its extension; when that
-// folder cannot be written, the same file name in the user's configuration folder.
+// Which settings file is read and which is written. The program file's path
+// with ".ini" in place of its extension when that file can be written (or
+// created); otherwise the same file name in the user's configuration folder,
+// read from beside the program until the user's own file exists.
+struct SettingsFiles {
+    QString read;
+    QString write;
+};
+SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &configFolder);
+// The file written: ChooseSettingsFiles(...).write.
 QString SettingsFilePath(const QString &programPath, const QString &configFolder);
 // The user's configuration folder of the program: $XDG_CONFIG_HOME/glyvant, or
 // ~/.config/glyvant when the variable is unset or not an absolute path.
 QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home);
+// Makes the file to be written ready: its folder is created when missing
+// (private to the user), and a new file starts as a copy of the file read,
+// so that sections the program does not write are kept. Returns false with
+// a message when that fails.
+bool PrepareSettingsWrite(const SettingsFiles &files, QString *error = nullptr);
 
-// Profile-file text handling, exposed for tests.
+// Where a saved frame (left, top, width, height) is shown: on the screen area
+// it overlaps most (else the nearest), its height within minHeight and that
+// area's height, moved wholly inside the area, so that its title bar and
+// search box can be reached. Any values, however far out of range.
+QRect FitFrame(qint64 left, qint64 top, qint64 width, qint64 height, const QList<QRect> &areas, int minHeight);
+
+// Profile-file text handling, exposed for tests. Lines end in CR LF or LF
+// when read, in CR LF when written. The reader drops blanks around a value
+// and one pair of quotes; the writer quotes a value that would lose either,
+// so a value reads back as written (line breaks in it become blanks).
 QString ReadProfileString(const QString &content, const QString &section, const QString &key, bool *found);
 QString WriteProfileString(const QString &content, const QString &section, const QString &key, const QString &value);

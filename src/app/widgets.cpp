@@ -12,6 +12,11 @@
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
+
+bool isEnter(const QKeyEvent *e)
+{
+    return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat();
+}
 }
 
 void SearchBox::commitComposition()
@@ -48,14 +53,19 @@ bool SearchBox::event(QEvent *e)
 void SearchBox::keyPressEvent(QKeyEvent *e)
 {
     if (isGlyphCopyKey(e) && !hasSelectedText() && !isComposing()) {
-        emit copyRequested();
+        emit copyRequested(e->modifiers());
         return;
     }
+    if (isEnter(e))
+        enterPressedHere = true;
     QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
+    // An input method takes the press of the Enter that commits a composition.
+    if (!preedit.isEmpty() && !e->commitString().isEmpty())
+        enterPressedHere = true;
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
 }
@@ -63,8 +73,15 @@ void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 void SearchBox::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat())
-        emit enterReleased();
+    if (isEnter(e) && std::exchange(enterPressedHere, false))
+        emit enterReleased(e->modifiers());
+}
+
+void SearchBox::focusOutEvent(QFocusEvent *e)
+{
+    // A message box took the focus: the Enter that closes it is its own.
+    enterPressedHere = false;
+    QLineEdit::focusOutEvent(e);
 }
 
 void SearchBox::dragEnterEvent(QDragEnterEvent *e) { GlyphDrag::accept(e, kGrids); }

@@ -5,7 +5,9 @@
 #include <QWidget>
 
 // The search box: reports the release of Enter and glyphs dropped on it,
-// and knows whether an input-method composition is open.
+// and knows whether an input-method composition is open. An Enter release
+// counts only when its press came here too (or to the input method composing
+// here), never the release of an Enter that closed a message box.
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -16,25 +18,29 @@ public:
     void commitComposition();
 
 signals:
-    // Enter or Return released (not auto-repeated).
-    void enterReleased();
+    // Enter or Return released (not auto-repeated); held: the modifiers of
+    // that release.
+    void enterReleased(Qt::KeyboardModifiers held);
     // A glyph dragged from one of the grids was dropped here.
     void glyphDropped(const QString &glyph);
     // Ctrl+C or Ctrl+Shift+C with no text selected here: the glyph grid's
-    // copy, instead of nothing (which left an older glyph to be pasted).
-    void copyRequested();
+    // copy, instead of nothing (which left an older glyph to be pasted);
+    // held: the modifiers of that key press.
+    void copyRequested(Qt::KeyboardModifiers held);
 
 protected:
     bool event(QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
+    void focusOutEvent(QFocusEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
 
 private:
     QString preedit;
+    bool enterPressedHere = false;
 };
 
 // The top bar: reports a double-click on its empty area.

@@ -2,6 +2,7 @@
 
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool IsVariationSelector(char32_t cp) { return cp >= 0xE0100 && cp <= 0xE01EF; }
 
 QString UCS4ToText(const CodePoints &seq)
 {
@@ -75,7 +76,8 @@ std::optional<qint64> ParseInteger(const QString &text)
     if (t.isEmpty())
         return std::nullopt;
     for (QChar c : t) {
-        const bool ok = base == 10 ? (c >= u'0' && c <= u'9') : isxdigit(c.unicode()) && c.unicode() < 128;
+        // the range first: isxdigit() is defined only for values of unsigned char
+        const bool ok = base == 10 ? (c >= u'0' && c <= u'9') : c.unicode() < 128 && isxdigit(c.unicode());
         if (!ok)
             return std::nullopt;
     }

@@ -9,6 +9,8 @@ using CodePoints = std::vector<char32_t>;
 
 bool IsHighSurrogate(char16_t unit);
 bool IsLowSurrogate(char16_t unit);
+// U+E0100 to U+E01EF, the selectors of Ideographic Variation Sequences.
+bool IsVariationSelector(char32_t cp);
 QString UCS4ToText(const CodePoints &seq);
 QString CodePointToText(char32_t cp);
 CodePoints TextToUCS4(const QString &text);

@@ -2,8 +2,12 @@
 
 #include "dbformat.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QUrl>
+#include <algorithm>
+#include <fstream>
 #include <initializer_list>
 #include <sqlite3.h>
 
@@ -31,6 +35,26 @@ bool sameName(std::string_view a, std::string_view b)
 }
 }
 
+QString UnfinishedWriteBeside(const QString &path)
+{
+    // A write-ahead log with frames may hold committed rows that are not yet
+    // in the file; a rollback journal that starts with its magic number belongs
+    // to a write that is under way or was cut off.
+    // No QFile here: the record list is read on a thread of its own before
+    // the application object exists, and a QObject made there first would
+    // make that thread Qt's main thread.
+    static const char kJournalMagic[8] = {'\xd9', '\xd5', '\x05', '\xf9', '\x20', '\xa1', '\x63', '\xd7'};
+    const QString wal = path + QStringLiteral("-wal");
+    if (QFileInfo(wal).size() > 0)
+        return wal;
+    const QString journal = path + QStringLiteral("-journal");
+    std::ifstream in(QFile::encodeName(journal).toStdString(), std::ios::binary);
+    char head[8] = {};
+    if (in.read(head, sizeof head) && std::equal(head, head + 8, kJournalMagic))
+        return journal;
+    return {};
+}
+
 void Database::Closer::operator()(sqlite3 *db) const { sqlite3_close_v2(db); }
 void Database::Finalizer::operator()(sqlite3_stmt *st) const { sqlite3_finalize(st); }
 
@@ -45,10 +69,17 @@ void Database::open(const QString &path)
     QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         throw DbError(QStringLiteral("データベースのファイル %1 が見つかりません．").arg(path));
+    if (const QString side = UnfinishedWriteBeside(fi.absoluteFilePath()); !side.isEmpty())
+        throw DbError(QStringLiteral("データベース %1 は書き込み中か、書き込みの途中で残されたままです (%2 があります)．")
+                          .arg(path, QFileInfo(side).fileName()));
     sqlite3 *raw = nullptr;
-    const QByteArray p = path.toUtf8();
+    // Immutable: no locks, no journal or shared-memory file is ever created
+    // beside the database, and a read-only folder is fine. Safe because an
+    // unfinished write was refused above. The path is escaped for the URI.
+    const QByteArray uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?immutable=1";
     // One thread uses the connection: no locking of our own inside SQLite.
-    const int rc = sqlite3_open_v2(p.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc =
+        sqlite3_open_v2(uri.constData(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<sqlite3, Closer> h(raw);
     if (rc != SQLITE_OK)
         throw DbError(QStringLiteral("データベース %1 を開けません (%2)．")
@@ -73,13 +104,10 @@ void Database::open(const QString &path)
                 throw DbError(QStringLiteral("データベース %1 のテーブル %2 に列 %3 がありません．")
                                   .arg(path, QLatin1String(t.table), QLatin1String(col)));
     }
-    // Hold the shared lock for the connection's life: no lock and change check
-    // per statement (the refill runs one look-up per listed row), and no
-    // writer can change the file under us.
-    sqlite3_exec(h.get(), "pragma locking_mode=exclusive", nullptr, nullptr, nullptr);
-    // Reading scans (LIKE) touch the whole table: map the file instead of
-    // copying its pages.
-    sqlite3_exec(h.get(), "pragma mmap_size=268435456", nullptr, nullptr, nullptr);
+    // Reading scans (LIKE) touch the whole table: keep every page read in the
+    // cache (the file is about 13 MB). Never a memory map: a file truncated or
+    // replaced under a map faults the process; a plain read gives an error.
+    sqlite3_exec(h.get(), "pragma cache_size=-65536", nullptr, nullptr, nullptr);
     version = 0;
     sqlite3_stmt *rawVersion = nullptr;
     if (sqlite3_prepare_v2(h.get(), "pragma user_version", -1, &rawVersion, nullptr) == SQLITE_OK) {

@@ -22,6 +22,10 @@ private:
     QString msg;
 };
 
+// The side file (-wal or -journal) that shows a write to the database at
+// path under way or cut off; empty when there is none.
+QString UnfinishedWriteBeside(const QString &path);
+
 class Database {
 public:
     Database();
@@ -29,8 +33,9 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Opens an existing file for reading only; throws DbError when it is
-    // missing, not a database, or lacks one of the tables the program reads.
+    // Opens an existing file for reading only, creating nothing beside it;
+    // throws DbError when it is missing, not a database, lacks one of the
+    // tables the program reads, or has an unfinished write beside it.
     void open(const QString &path);
     void close();
     bool isOpen() const { return handle != nullptr; }

@@ -287,8 +287,9 @@ void GlyphGridView::keyPressEvent(QKeyEvent *e)
         emit dismissed();
         break;
     case Qt::Key_C:
+        // The keys held with this key: Shift asks for references.
         if (glyphs->allSelected() || (currentEntry() && (e->modifiers() & Qt::ControlModifier)))
-            emit copyRequested();
+            emit copyRequested(e->modifiers());
         break;
     case Qt::Key_A:
         if (glyphs->count() > 1)
@@ -296,6 +297,13 @@ void GlyphGridView::keyPressEvent(QKeyEvent *e)
         break;
     default:
         break;
+    }
+    // The table's own copy (Ctrl+C, Ctrl+Insert) would put the current cell
+    // on the clipboard after ours, or after the warning that nothing was
+    // copied.
+    if (e->matches(QKeySequence::Copy)) {
+        e->accept();
+        return;
     }
     QTableView::keyPressEvent(e);
 }

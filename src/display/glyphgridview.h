@@ -51,8 +51,9 @@ signals:
     // After a click on a cell, or after the current cell moved.
     void cellClicked();
     void glyphDoubleClicked();
-    // C in the select-all state, or Ctrl+C on a glyph.
-    void copyRequested();
+    // C in the select-all state, or Ctrl+C on a glyph; held: the modifiers
+    // of that key press.
+    void copyRequested(Qt::KeyboardModifiers held);
     // Esc.
     void dismissed();
     // A with more than one glyph listed.

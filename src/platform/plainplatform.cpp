@@ -22,7 +22,10 @@ GAppInfo *defaultBrowser()
 
 Qt::KeyboardModifiers PlainPlatform::heldModifiers() const
 {
-    return QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    // The state as of the input event being handled, never the window
+    // system's state now: on a busy machine a Shift released right after
+    // Enter is already up when the Enter is handled.
+    return QGuiApplication::keyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
 }
 
 QRect PlainPlatform::frameGeometry(const QWidget *window) const { return window->frameGeometry(); }

@@ -20,7 +20,9 @@ class Platform : public QObject {
 public:
     ~Platform() override;
 
-    // The modifier keys (Shift, Ctrl, Alt) held with the input being handled.
+    // The modifier keys (Shift, Ctrl, Alt) held with the input being handled
+    // (not those held now). An action started by a key reads that key
+    // event's own modifiers instead.
     virtual Qt::KeyboardModifiers heldModifiers() const = 0;
     // A top-level window's frame as the window manager has it; Qt's geometry
     // while the window is hidden.

@@ -1,15 +1,27 @@
 #pragma once
-// One running instance per user: a second start asks the first to come
-// forward and ends. The channel is a local socket in the user's private
-// runtime folder; a lock file makes connect-or-listen atomic between starts.
+// One running instance per user and display: a second start asks the first
+// to come forward and ends. The channel is a local socket in the user's
+// private runtime folder; a lock file makes connect-or-listen atomic between
+// starts.
 #include <QObject>
 #include <QString>
 
 class QLocalServer;
 
+// A folder that is ours and closed to everyone else (not a link).
+bool IsPrivateFolder(const QString &path);
+// The user's runtime folder when it is private; else a private folder of our
+// own under the temporary folder; empty when neither can be had.
+QString PrivateRuntimeFolder();
+// The channel's name for one display of one window system, safe as a file name.
+QString InstanceChannelName(const QString &base, const QString &platform, const QString &display);
+// The same for the display this program runs on.
+QString InstanceChannelName(const QString &base);
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // name: the channel's base name; the display is added to it.
     explicit SingleInstance(const QString &name = QStringLiteral("glyvant"), QObject *parent = nullptr);
     ~SingleInstance() override;
 

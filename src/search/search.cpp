@@ -65,7 +65,7 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
     if (found.empty())
         found = data.hentaiganaOfParent(text.size() == 1 ? QStringLiteral("U+") + HexCode(text.at(0).unicode())
                                                          : QStringLiteral("U+") + text);
-    if (found.empty())
+    if (found.empty() && CanBeReading(text))
         found = data.hentaiganaWithReading(text);
     if (found.empty())
         return EmptyOutcome(records);
@@ -87,6 +87,8 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
 template <typename Lookup>
 std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
 {
+    if (!CanBeReading(reading))
+        return {};
     std::vector<GlyphRecord> found = lookup(reading);
     if (!found.empty())
         return found;
@@ -98,6 +100,8 @@ std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope sco
 
 std::vector<RadicalForm> radicalFormsNamedInEitherScript(const QString &start, CharacterData &data)
 {
+    if (!CanBeReading(start)) // no radical name: an empty list
+        return {};
     std::vector<RadicalForm> forms = data.radicalFormsNamed(start);
     if (forms.empty())
         if (const QString swapped = swapKanaScript(start); swapped != start)

@@ -8,6 +8,8 @@ QString RemoveFirst(QString text, const QString &what)
     return text;
 }
 
+bool CanBeReading(const QString &text) { return text.size() <= kMaxReadingLength; }
+
 QString NormalizeSearchText(const QString &text)
 {
     QString s = text;
@@ -93,7 +95,7 @@ char32_t SingleCodePoint(const SearchKey &key)
     const size_t n = key.codePoints.empty() ? 0 : key.codePoints.size() - 1;
     if (n == 1)
         return key.firstCode;
-    if (n == 2 && (key.codePoints[1] & 0xE0100) == 0xE0100)
+    if (n == 2 && IsVariationSelector(key.codePoints[1]))
         return key.firstCode;
     return 0;
 }

@@ -51,9 +51,9 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     QWidget::setTabOrder(grid, copyButton);
     grid->setDropSources({DropSite::GlyphGrid});
 
-    connect(copyButton, &QToolButton::clicked, this, &VariantWindow::copySelected);
+    connect(copyButton, &QToolButton::clicked, this, [this] { copySelected(); });
     connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::showCode);
-    connect(grid, &GlyphGridView::copyRequested, this, &VariantWindow::copySelected);
+    connect(grid, &GlyphGridView::copyRequested, this, [this](Qt::KeyboardModifiers held) { copySelected(held); });
     connect(grid, &GlyphGridView::dismissed, this, &QWidget::hide);
     setFixedWidth(254);
     resize(254, 176);
@@ -135,9 +135,10 @@ void VariantWindow::moveEvent(QMoveEvent *e)
         QMetaObject::invokeMethod(this, &VariantWindow::redock, Qt::QueuedConnection);
 }
 
-void VariantWindow::copySelected()
+void VariantWindow::copySelected(std::optional<Qt::KeyboardModifiers> held)
 {
-    copyAs(platform.heldModifiers().testFlag(Qt::ShiftModifier) ? TextForm::References : TextForm::Characters);
+    copyAs(held.value_or(platform.heldModifiers()).testFlag(Qt::ShiftModifier) ? TextForm::References
+                                                                                : TextForm::Characters);
 }
 
 void VariantWindow::copyAs(TextForm form)

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
+#include <optional>
 
 class GlyphGridView;
 class Platform;
@@ -37,8 +38,10 @@ public:
     GlyphGridView *grid = nullptr;
 
 public slots:
-    // The current variant, or all of them after select-all (Shift: as references).
-    void copySelected();
+    // The current variant, or all of them after select-all (Shift: as
+    // references); held: the modifiers of the key that asks, else those held
+    // with the input being handled.
+    void copySelected(std::optional<Qt::KeyboardModifiers> held = std::nullopt);
     // The same in the form given, as the context menu asks.
     void copyAs(TextForm form);
 

@@ -8,7 +8,7 @@ set -uo pipefail
 program=$1 database=$2
 shift 2
 scenarios=("$@")
-[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag panel keyboard scaling)
+[ ${#scenarios[@]} -eq 0 ] && scenarios=(startup insertion variants drag panel keyboard scaling modifiers displays)
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 for tool in Xvfb openbox xdotool xprop wmctrl zenity sqlite3 iconv; do
@@ -280,6 +280,61 @@ scenario_drag() {
   t=$(xdotool getwindowname "$main")
   [ "$t" != "Glyvant　検索数 : $n 件" ] && [[ "$t" == "Glyvant　検索数 : "* ]] \
     && pass "glyph dropped on the search box was searched ($t)" || fail "drop on the search box: '$t'"
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+scenario_modifiers() {
+  # Shift held with Enter and let go at once, while the processors are loaded
+  # and the program is still busy with a large search typed just before: the
+  # search must see the Shift of its own Enter (the radicals of 0: all).
+  start_main || return
+  local radicals rounds=${GLYVANT_MODIFIER_ROUNDS:-3} good=0 load=() t
+  radicals=$(title_of "select count(*) from busyu")
+  for _ in 1 2; do
+    (while :; do :; done) &
+    load+=($!)
+    pids+=($!)
+  done
+  for r in $(seq "$rounds"); do
+    search % # every reading: tens of thousands of rows to list
+    xdotool key --clearmodifiers ctrl+a BackSpace
+    xdotool type 0
+    xdotool keydown shift key Return keyup shift
+    if wait_title "$main" "Glyvant　検索数 : $radicals 件" 60; then
+      good=$((good + 1))
+    else
+      echo "  round $r: '$(xdotool getwindowname "$main")'"
+    fi
+  done
+  kill "${load[@]}" 2>/dev/null
+  [ $good -eq "$rounds" ] && pass "Shift+Enter after a large search, processors loaded: the radical list $good of $rounds times" \
+    || fail "Shift+Enter after a large search, processors loaded: the radical list only $good of $rounds times"
+  wmctrl -i -c "$main"; wait $main_pid
+}
+
+scenario_displays() {
+  # A start on another display shows a window there; it does not hand over
+  # to the window on the first display.
+  start_main || return
+  Xvfb -displayfd 6 -screen 0 1024x768x24 -nolisten tcp 6>"$work/display2" 2>/dev/null &
+  pids+=($!)
+  for _ in $(seq 100); do [ -s "$work/display2" ] && break; sleep 0.1; done
+  local d2=":$(head -1 "$work/display2")" p2 w2=""
+  (cd "$work/data" && DISPLAY=$d2 exec "$work/bin/glyvant") >"$work/second.log" 2>&1 &
+  p2=$!
+  pids+=($p2)
+  for _ in $(seq 150); do
+    w2=$(DISPLAY=$d2 xdotool search --onlyvisible --name '^Glyvant' 2>/dev/null | head -1)
+    [ -n "$w2" ] && break
+    kill -0 $p2 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -n "$w2" ]; then
+    pass "a start on a second display shows its own window there"
+  else
+    fail "a start on a second display showed nothing there (it ended: $(kill -0 $p2 2>/dev/null && echo no || echo yes))"
+  fi
+  kill $p2 2>/dev/null; wait $p2 2>/dev/null
   wmctrl -i -c "$main"; wait $main_pid
 }
 

@@ -1,17 +1,24 @@
 // The main window over a fixture database: record browsing, selection,
-// select-all, reordering, copy, insertion and the glyph rendering.
+// select-all, reordering, copy, insertion, the glyph rendering, and what it
+// does when its database file or saved geometry goes bad.
+#include "codepoint.h"
 #include "formfixture.h"
 #include "glyphpainter.h"
 #include "recordgrid.h"
+#include "variantwindow.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
+#include <QFile>
+#include <QFileInfo>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Column = RecordList::Column;
@@ -311,6 +318,56 @@ TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("設定ファイル")));
 }
 
+TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir dir;
+    const QString beside = dir.filePath(QStringLiteral("glyvant.ini"));
+    ASSERT_TRUE(SaveWindowSettings(beside, WindowSettings{30, 40, 300, QStringLiteral("学"), true}));
+    {
+        QFile f(beside);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray saved = f.readAll();
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(saved.constData() + 2),
+                                                (saved.size() - 2) / 2)
+                             + QStringLiteral("[Lookup]\r\nMJSearchBaseURL=https://example.org/mj\r\n");
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("\xFF\xFE", 2);
+        f.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    }
+    QFile in(beside);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray before = in.readAll();
+    in.close();
+    const QString own = dir.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")); // a new account: no folder
+    TestPlatform platform;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = own;
+    o.settingsReadPath = beside;
+    o.platform = &platform;
+    o.showErrors = false;
+    MainWindow form(o);
+    form.show();
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(30, 40));
+    EXPECT_EQ(form.searchBox->text(), QStringLiteral("学"));
+    form.openMJSearch();
+    EXPECT_EQ(platform.opened.value(0), QStringLiteral("https://example.org/mj/mojikibansearch/detail"));
+    form.searchBox->setText(QStringLiteral("mine"));
+    EXPECT_TRUE(form.close());
+    EXPECT_TRUE(form.lastError().isEmpty()) << form.lastError().toStdString();
+    EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("mine"));
+    LookupBases kept;
+    LoadLookupBases(own, kept);
+    EXPECT_EQ(kept.MJSearchBaseURL, QStringLiteral("https://example.org/mj"));
+    const auto userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                          | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(QFileInfo(own).absolutePath()).permissions(), userOnly);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), before); // the file read is never written
+}
+
 TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
 {
     QTemporaryDir dir;
@@ -396,4 +453,200 @@ TEST(Insertion, WithoutAnXServerTheTextStaysOnTheClipboardWithANotice)
     EXPECT_TRUE(impossible.at(0).at(0).toString().contains(QStringLiteral("クリップボード")));
     EXPECT_EQ(started.count(), 0);
     EXPECT_TRUE(f.form->stayOnTop());
+}
+
+// ---- the clipboard after select-all: the program's copy only ----
+
+namespace {
+QString refsOf(const QStringList &cells)
+{
+    QString s;
+    for (const QString &c : cells)
+        for (char32_t cp : TextToUCS4(c))
+            if (cp)
+                s += QStringLiteral("&#x") + HexCode(cp) + QLatin1Char(';');
+    return s;
+}
+}
+
+struct GridKeyCase {
+    const char *name;
+    Qt::KeyboardModifiers mods;
+    bool references; // else the glyphs; nothing at all when keep is set
+    bool keep;
+};
+void PrintTo(const GridKeyCase &c, std::ostream *os) { *os << c.name; }
+class CopyKeysAfterSelectAll : public ::testing::TestWithParam<GridKeyCase> {};
+const auto kCopyKeyCases = ::testing::Values(
+    GridKeyCase{"CtrlC", Qt::ControlModifier, false, false},
+    GridKeyCase{"CtrlShiftC", Qt::ControlModifier | Qt::ShiftModifier, true, false},
+    GridKeyCase{"C", Qt::NoModifier, false, false},
+    GridKeyCase{"CtrlInsert", Qt::ControlModifier, false, true});
+
+TEST_P(CopyKeysAfterSelectAll, MainGridCopiesEveryGlyph)
+{
+    const GridKeyCase &c = GetParam();
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.listHentaigana("か"); // two columns, the last cell holds a glyph
+    GlyphGridView *g = f.form->glyphGrid;
+    QStringList cells;
+    for (int i = 0; i < 4; ++i)
+        cells << f.cellText(i % 2, i / 2);
+    ASSERT_FALSE(cells.last().isEmpty());
+    QTest::keyClick(g, Qt::Key_A);
+    ASSERT_TRUE(f.form->glyphModel().allSelected());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(g, QLatin1String(c.name) == QLatin1String("CtrlInsert") ? Qt::Key_Insert : Qt::Key_C, c.mods);
+    const QString want = c.keep ? QStringLiteral("before") : c.references ? refsOf(cells) : cells.join(QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), want);
+}
+
+TEST_P(CopyKeysAfterSelectAll, VariantGridCopiesEveryGlyph)
+{
+    const GridKeyCase &c = GetParam();
+    FormFixture f{"schema.sql", "browse.sql"};
+    VariantWindow variants(f.platform);
+    variants.showErrors = false;
+    const QStringList cells{"学", "學", "斈", "𠮟", "邉"}; // five in five columns: the last cell holds one
+    variants.showVariants(cells, QStringLiteral("学"));
+    QTest::keyClick(variants.grid, Qt::Key_A);
+    ASSERT_TRUE(variants.selectedAll());
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keyClick(variants.grid, QLatin1String(c.name) == QLatin1String("CtrlInsert") ? Qt::Key_Insert : Qt::Key_C,
+                    c.mods);
+    const QString want = c.keep ? QStringLiteral("before") : c.references ? refsOf(cells) : cells.join(QString());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), want);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, CopyKeysAfterSelectAll, kCopyKeyCases,
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Copy, CtrlCWhenNothingCanBeCopiedKeepsTheClipboard)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.listHentaigana("か");
+    f.search(QString());                              // five columns again, no fill
+    f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    QTest::keyClick(f.form->glyphGrid, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+    // the copy button in that state says nothing was copied, and copies nothing
+    f.form->copyGlyphButton->click();
+    EXPECT_EQ(f.form->lastError(), QStringLiteral("文字が選択されていません．"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+TEST(Copy, KeysCarryTheirOwnShift)
+{
+    FormFixture f{"schema.sql", "browse.sql"};
+    f.platform.held = {}; // the keyboard state says nothing is held
+    ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
+    QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
+    // the same key in the search box, with no text selected there
+    QGuiApplication::clipboard()->clear();
+    f.form->searchBox->deselect();
+    QTest::keyClick(f.form->searchBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
+}
+
+// ---- a database file changed under the running program ----
+
+struct ChangedCase {
+    const char *name;
+    std::function<void(const QString &path)> change;
+    bool reported;
+};
+void PrintTo(const ChangedCase &c, std::ostream *os) { *os << c.name; }
+class DatabaseChangedUnderTheWindow : public ::testing::TestWithParam<ChangedCase> {};
+TEST_P(DatabaseChangedUnderTheWindow, ReportedLikeAnyErrorAndTheWindowGoesOn)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    GetParam().change(f.db.path());
+    f.search(QStringLiteral("木"), Qt::ControlModifier); // tables the window has not read yet
+    if (GetParam().reported) {
+        EXPECT_FALSE(f.form->lastError().isEmpty());
+    }
+    f.form->searchBox->setText(QStringLiteral("keep me"));
+    EXPECT_TRUE(f.form->close());
+    EXPECT_EQ(LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini"))).Text, QStringLiteral("keep me"));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseChangedUnderTheWindow, ::testing::Values(
+    ChangedCase{"Truncated", [](const QString &p) { QFile(p).resize(0); }, true},
+    ChangedCase{"CutInHalf", [](const QString &p) { QFile(p).resize(QFileInfo(p).size() / 2); }, true},
+    ChangedCase{"OverwrittenInPlace",
+                [](const QString &p) {
+                    FixtureDb other{"schema.sql", "search.sql"};
+                    QFile in(other.path()), out(p);
+                    in.open(QIODevice::ReadOnly);
+                    out.open(QIODevice::ReadWrite | QIODevice::Truncate); // as cp does: same file, new bytes
+                    out.write(in.readAll());
+                },
+                false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- saved geometry ----
+
+struct GeometryCase {
+    const char *name;
+    const char *saved; // the MainForm lines
+};
+void PrintTo(const GeometryCase &c, std::ostream *os) { *os << c.name; }
+class SavedGeometry : public ::testing::TestWithParam<GeometryCase> {};
+TEST_P(SavedGeometry, WindowOpensWhollyOnTheScreen)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("glyvant.ini"));
+    ASSERT_TRUE(SaveWindowSettings(ini, WindowSettings{}));
+    QFile f(ini);
+    f.open(QIODevice::WriteOnly);
+    const QString text = QStringLiteral("[MainForm]\r\n") + QString::fromLatin1(GetParam().saved);
+    f.write("\xFF\xFE", 2);
+    f.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    f.close();
+    TestPlatform platform;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = ini;
+    o.platform = &platform;
+    o.showErrors = false;
+    MainWindow form(o);
+    form.show();
+    const QRect screen = form.screen()->availableGeometry();
+    // placed again once the frame is known, as under a window manager
+    (void)QTest::qWaitFor([&] { return screen.contains(form.frameGeometry()); }, 2000);
+    const QRect frame = form.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                        << frame.height() << " on " << screen.width() << "x" << screen.height();
+    EXPECT_GE(form.height(), 200);
+    form.close();
+    const WindowSettings again = LoadWindowSettings(ini);
+    EXPECT_TRUE(screen.contains(QRect(again.Left, again.Top, frame.width(), again.Height)));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SavedGeometry, ::testing::Values(
+    GeometryCase{"FarRight", "Left=50000\r\nTop=10\r\n"},
+    GeometryCase{"FarLeft", "Left=-5000\r\nTop=10\r\n"},
+    GeometryCase{"FromALargerScreen", "Left=3000\r\nTop=1800\r\nHeight=554\r\n"},
+    GeometryCase{"VeryTall", "Left=10\r\nTop=10\r\nHeight=99999\r\n"},
+    GeometryCase{"LowestHeight", "Left=10\r\nTop=10\r\nHeight=-2147483648\r\n"},
+    GeometryCase{"HighestEverything", "Left=2147483647\r\nTop=2147483647\r\nHeight=2147483647\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SavedGeometry, LeftZeroIsAPosition)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("glyvant.ini"));
+    ASSERT_TRUE(SaveWindowSettings(ini, WindowSettings{0, 20, 300, QStringLiteral("x")}));
+    TestPlatform platform;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = ini;
+    o.platform = &platform;
+    o.showErrors = false;
+    MainWindow form(o);
+    form.show();
+    EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 20));
 }

@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Column = RecordList::Column;
@@ -55,6 +56,7 @@ TEST(Search, EnterReleasedInTheBoxStartsASearch)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.form->searchBox->setText(QStringLiteral("9089"));
+    QTest::keyPress(f.form->searchBox, Qt::Key_Return);
     QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), kBian);
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 3 件"));
@@ -87,6 +89,7 @@ TEST(Search, PendingCompositionIsCommittedFirst)
     QInputMethodEvent compose2(QStringLiteral("ま_ぶ"), {});
     f.form->searchBox->clear();
     QCoreApplication::sendEvent(f.form->searchBox, &compose2);
+    QTest::keyPress(f.form->searchBox, Qt::Key_Return);
     QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ014000"});
     QCoreApplication::processEvents();
@@ -219,3 +222,143 @@ TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
     listHentaigana("か");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
 }
+
+// ---- the Enter that starts a search, and the keys held with it ----
+
+namespace {
+void pressEnter(QWidget *w, Qt::KeyboardModifiers m = {}) { QTest::keyPress(w, Qt::Key_Return, m); }
+void releaseEnter(QWidget *w, Qt::KeyboardModifiers m = {}) { QTest::keyRelease(w, Qt::Key_Return, m); }
+}
+
+struct EnterCase {
+    const char *name;
+    std::function<void(SearchBox *)> keys;
+    bool searches;
+};
+void PrintTo(const EnterCase &c, std::ostream *os) { *os << c.name; }
+class EnterRelease : public ::testing::TestWithParam<EnterCase> {};
+TEST_P(EnterRelease, SearchesOnlyWhenItsPressCameHere)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.form->searchBox->setText(QStringLiteral("9089"));
+    GetParam().keys(f.form->searchBox);
+    EXPECT_EQ(f.listedCodes(), GetParam().searches ? kBian : QStringList{"MJ000010"});
+}
+INSTANTIATE_TEST_SUITE_P(Cases, EnterRelease, ::testing::Values(
+    EnterCase{"PressAndRelease", [](SearchBox *e) { pressEnter(e); releaseEnter(e); }, true},
+    EnterCase{"KeypadEnter", [](SearchBox *e) { QTest::keyClick(e, Qt::Key_Enter); }, true},
+    EnterCase{"ReleaseAlone", [](SearchBox *e) { releaseEnter(e); }, false},
+    EnterCase{"SecondReleaseAlone",
+              [](SearchBox *e) {
+                  pressEnter(e);
+                  releaseEnter(e);
+                  e->setText(QStringLiteral("4E00"));
+                  releaseEnter(e); // the Enter that closed a message box
+              },
+              true},
+    EnterCase{"FocusLeftBetween",
+              [](SearchBox *e) {
+                  pressEnter(e);
+                  QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                  QCoreApplication::sendEvent(e, &out);
+                  releaseEnter(e);
+              },
+              false},
+    EnterCase{"PressTakenByTheInputMethod",
+              [](SearchBox *e) {
+                  e->clear();
+                  QInputMethodEvent compose(QStringLiteral("９０８９"), {});
+                  QCoreApplication::sendEvent(e, &compose);
+                  QInputMethodEvent commit;
+                  commit.setCommitString(QStringLiteral("９０８９"));
+                  QCoreApplication::sendEvent(e, &commit);
+                  releaseEnter(e);
+              },
+              true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(EnterRelease, SecondReleaseStartsNoSecondSearch)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.form->searchBox->setText(QStringLiteral("9089"));
+    pressEnter(f.form->searchBox);
+    releaseEnter(f.form->searchBox);
+    ASSERT_EQ(f.listedCodes(), kBian);
+    f.form->searchBox->setText(QStringLiteral("4E00"));
+    releaseEnter(f.form->searchBox);
+    EXPECT_EQ(f.listedCodes(), kBian);
+}
+
+struct HeldCase {
+    const char *name;
+    Qt::KeyboardModifiers withTheKey; // what the Enter's own event carries
+    Qt::KeyboardModifiers state;      // what the keyboard state says meanwhile
+    const char *input;
+    QStringList listed;
+};
+void PrintTo(const HeldCase &c, std::ostream *os) { *os << c.name; }
+class KeysHeldWithEnter : public ::testing::TestWithParam<HeldCase> {};
+TEST_P(KeysHeldWithEnter, AreTheKeysOfTheEvent)
+{
+    const HeldCase &c = GetParam();
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.platform.held = c.state;
+    f.form->searchBox->setText(QString::fromUtf8(c.input));
+    pressEnter(f.form->searchBox, c.withTheKey);
+    releaseEnter(f.form->searchBox, c.withTheKey);
+    EXPECT_EQ(f.listedCodes(), c.listed);
+}
+const QStringList kWaterForms{"U+6C35", "U+6C34", "U+6C3A"};
+const QStringList kTreeRecords{"MJ014000", "MJ014001", "MJ014002", "MJ014003"};
+INSTANTIATE_TEST_SUITE_P(Cases, KeysHeldWithEnter, ::testing::Values(
+    HeldCase{"ShiftWithTheKeyStateSaysNone", Qt::ShiftModifier, Qt::NoModifier, "水", kWaterForms},
+    HeldCase{"NoneWithTheKeyStateSaysShift", Qt::NoModifier, Qt::ShiftModifier, "9089", kBian},
+    HeldCase{"CtrlWithTheKey", Qt::ControlModifier, Qt::NoModifier, "木", kTreeRecords},
+    HeldCase{"ShiftWithTheKeyStateSaysCtrl", Qt::ShiftModifier, Qt::ControlModifier, "0",
+             {"U+4E00", "U+6C35", "U+961D", "U+961D", "U+6728", "U+6C34", "U+6C3A", "U+9091", "U+961C", "U+90CE"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(KeysHeld, ButtonReadsTheStateOfItsOwnClick)
+{
+    // The program's own seam, not one held by the test.
+    FixtureDb db{"schema.sql", "browse.sql", "search.sql"};
+    QTemporaryDir dir;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+    o.showErrors = false;
+    MainWindow form(o);
+    form.show();
+    form.searchBox->setText(QStringLiteral("水"));
+    QTest::mouseClick(form.searchButton, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(form.glyphs().size(), 3u);
+    QTest::mouseClick(form.searchButton, Qt::LeftButton);
+    EXPECT_EQ(form.glyphs().size(), 0u); // no such record: nothing held, nothing found
+}
+
+// ---- texts no reading can be ----
+
+struct LongCase {
+    const char *name;
+    Qt::KeyboardModifiers held;
+};
+void PrintTo(const LongCase &c, std::ostream *os) { *os << c.name; }
+class LongText : public ::testing::TestWithParam<LongCase> {};
+TEST_P(LongText, FindsNothingWithoutAnError)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    const QString text(17000, QChar(u'か'));
+    f.search(text, GetParam().held);
+    EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
+    EXPECT_EQ(f.titleCount(), 0);
+    EXPECT_TRUE(f.form->glyphs().empty());
+    f.form->searchBox->setText(text);
+    f.form->hentaiganaButton->click();
+    EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
+    EXPECT_EQ(f.titleCount(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, LongText,
+                         ::testing::Values(LongCase{"NoKeys", Qt::NoModifier}, LongCase{"Shift", Qt::ShiftModifier},
+                                           LongCase{"Ctrl", Qt::ControlModifier},
+                                           LongCase{"ShiftCtrl", Qt::ShiftModifier | Qt::ControlModifier}),
+                         [](const auto &info) { return std::string(info.param.name); });

@@ -101,7 +101,7 @@ TEST(VariantWindow, CopyInEveryState)
     QTest::keyClick(f.variants.grid, Qt::Key_C);
     EXPECT_EQ(cb->text(), QString::fromUtf8("©𠮟学"));
     f.platform.held = Qt::ShiftModifier;
-    QTest::keyClick(f.variants.grid, Qt::Key_C);
+    QTest::keyClick(f.variants.grid, Qt::Key_C, Qt::ShiftModifier); // Shift held with the key
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
     f.platform.held = {};
     f.variants.showVariants({QStringLiteral("©")}, QStringLiteral("©"));

@@ -187,3 +187,29 @@ TEST(FitInside, MovesAndShrinksIntoTheArea)
     EXPECT_EQ(FitInside(QRect(10, 10, 300, 200), area), QRect(10, 10, 300, 200));
     EXPECT_EQ(FitInside(QRect(10, 10, 300, 200), QRect()), QRect(10, 10, 300, 200));
 }
+
+struct SelectorRuleCase {
+    const char *name;
+    const char *ivs;
+    const char *references;
+};
+void PrintTo(const SelectorRuleCase &c, std::ostream *os) { *os << c.name; }
+class SelectorRule : public ::testing::TestWithParam<SelectorRuleCase> {};
+TEST_P(SelectorRule, CopyAndInsertionAgree)
+{
+    const GlyphEntry e = glyph("$8FBB", GetParam().ivs);
+    const QString want = QString::fromLatin1(GetParam().references);
+    EXPECT_EQ(CopyText({e}, CopyScope::Current, 0, GlyphPart::Glyph, TextForm::References), want);
+    EXPECT_EQ(CopyText({e}, CopyScope::All, 0, GlyphPart::Glyph, TextForm::References), want);
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), want);
+    EXPECT_EQ(HasSelector(e.selectorCode), want.count(QLatin1Char(';')) == 2);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SelectorRule, ::testing::Values(
+    SelectorRuleCase{"Selector", "$E0100", "&#x8FBB;&#xE0100;"},
+    SelectorRuleCase{"NoSelector", "$0", "&#x8FBB;"},
+    SelectorRuleCase{"NoSelectorWithBlank", "$0 ", "&#x8FBB;"},
+    SelectorRuleCase{"NoSelectorWithControls", "\t$0\n", "&#x8FBB;"},
+    SelectorRuleCase{"Empty", "", "&#x8FBB;"},
+    SelectorRuleCase{"OnlyBlanks", "  ", "&#x8FBB;"},
+    SelectorRuleCase{"SelectorConvertedAsStored", " $E0100", "&#x8FBB; &#xE0100;"}),
+    [](const auto &info) { return std::string(info.param.name); });

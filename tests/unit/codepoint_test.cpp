@@ -110,4 +110,8 @@ TEST(ParseInteger, DollarAndHexForms)
     EXPECT_EQ(ParseInteger(QStringLiteral("-20")), -20);
     for (const char *bad : {"", "$", "abc", "12a", "$xyz", "0x", " 5", "１２"})
         EXPECT_FALSE(ParseInteger(QString::fromUtf8(bad)).has_value()) << bad;
+    // letters beyond ASCII whose low byte is a hexadecimal digit, checked
+    // by range before any character-class table is looked at
+    for (const char *bad : {"$\u0141", "$\u0161", "0x\u0130", "$\uFF21", "$\uFF10", "$\u0661", "$A\u3041"})
+        EXPECT_FALSE(ParseInteger(QString::fromUtf8(bad)).has_value()) << bad;
 }

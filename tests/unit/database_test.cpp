@@ -1,10 +1,14 @@
 #include "characterdata.h"
 #include "database.h"
 #include "fixturedb.h"
+#include "unprivileged.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 QByteArray digest(const QString &path)
@@ -165,5 +169,167 @@ TEST(DatabaseClosed, EveryQuestionSaysSo)
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_EQ(e.message(), QStringLiteral("データベースが開かれていません．"));
+    }
+}
+
+// ---- a file changed under the program, unfinished writes beside it ----
+
+namespace {
+QStringList listing(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+int countRows(const QString &path, const char *table = "mj")
+{
+    Database db;
+    db.open(path);
+    Query q(&db);
+    q.setSql(QStringLiteral("select count(*) as n from ") + QLatin1String(table));
+    q.open();
+    return int(q.integer(QStringLiteral("n")));
+}
+
+// A writing connection of SQLite itself, as another program would have.
+struct Writer {
+    explicit Writer(const QString &path) { sqlite3_open(path.toUtf8().constData(), &h); }
+    ~Writer() { sqlite3_close(h); }
+    void exec(const char *sql) { ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    sqlite3 *h = nullptr;
+};
+
+const char kAddRow[] = "insert into mj values ('MJ099998','U+4E01',19969,'','丁',2,1,'','','')";
+}
+
+TEST(DatabaseChanged, FileTruncatedUnderAnOpenConnectionGivesAnErrorNotACrash)
+{
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    Database db;
+    db.open(fx.path());
+    Query q(&db);
+    q.setSql(QStringLiteral("select * from busyu"));
+    q.open(); // reading has begun: a memory map would now cover the whole file
+    QFile(fx.path()).resize(0); // the pages of table mj were never read
+    q.setSql(QStringLiteral("select * from mj order by ucsnum"));
+    EXPECT_THROW(q.open(), DbError);
+    EXPECT_FALSE(q.isOpen());
+}
+
+TEST(DatabaseOpen, WalDatabaseWithoutLogIsReadWholeAndNothingIsCreated)
+{
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    {
+        Writer w(fx.path());
+        w.exec("pragma journal_mode=wal");
+        w.exec(kAddRow);
+    } // closed: the log is written back into the file and removed
+    const QStringList before = listing(fx.folder());
+    ASSERT_EQ(before, QStringList{"IPAmj.db3"});
+    const QByteArray sum = digest(fx.path());
+    EXPECT_EQ(countRows(fx.path()), 11);
+    EXPECT_EQ(listing(fx.folder()), before);
+    EXPECT_EQ(digest(fx.path()), sum);
+}
+
+TEST(DatabaseOpen, ReadOnlyFolderIsFine)
+{
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    {
+        Writer w(fx.path());
+        w.exec("pragma journal_mode=wal"); // the hardest case: a log would be wanted beside it
+    }
+    const QString folder = fx.folder(), path = fx.path();
+    const QStringList failures = RunUnprivileged(folder, [&] {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QStringList out;
+        try {
+            if (countRows(path) != 10)
+                out << QStringLiteral("not every row read");
+        } catch (const DbError &e) {
+            out << e.message();
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return out;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(listing(folder), QStringList{"IPAmj.db3"});
+}
+
+struct UnfinishedCase {
+    const char *name;
+    const char *writer;   // how the writer works: wal, journal, persisted
+    const char *sideFile; // what it leaves beside the database
+    bool refused;
+};
+void PrintTo(const UnfinishedCase &c, std::ostream *os) { *os << c.name; }
+class UnfinishedWrite : public ::testing::TestWithParam<UnfinishedCase> {
+protected:
+    // The database and what a writer leaves beside it, copied while the
+    // writer is in the middle of its work: a copy no process holds.
+    void leaveBeside(const QString &path, const QString &kind)
+    {
+        FixtureDb source{"schema.sql", "browse.sql"};
+        Writer w(source.path());
+        if (kind == QLatin1String("wal")) {
+            w.exec("pragma journal_mode=wal");
+            w.exec("pragma wal_autocheckpoint=0");
+            w.exec(kAddRow); // committed, in the log only
+        } else {
+            w.exec(kind == QLatin1String("persisted") ? "pragma journal_mode=persist" : "pragma journal_mode=delete");
+            // enough pages that the change spills into the file mid-way
+            w.exec("create table filler (x); with recursive n(i) as (select 1 union all select i + 1 from n where i < 200) "
+                   "insert into filler select randomblob(500) from n");
+            w.exec("pragma cache_size=1");
+            w.exec("begin");
+            w.exec("update filler set x=randomblob(500)");
+            w.exec("update mj set yomi=yomi||'・' where 1");
+            if (kind == QLatin1String("persisted"))
+                w.exec("commit"); // the journal stays, its header zeroed
+        }
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            if (QFileInfo::exists(source.path() + suffix)) {
+                ASSERT_TRUE(QFile::copy(source.path() + suffix, path + suffix)) << suffix.toStdString();
+            }
+        }
+    }
+    QTemporaryDir dir;
+};
+TEST_P(UnfinishedWrite, IsRefusedPlainlyWithoutTouchingAnything)
+{
+    const UnfinishedCase &c = GetParam();
+    const QString path = dir.filePath(QStringLiteral("IPAmj.db3"));
+    leaveBeside(path, QLatin1String(c.writer));
+    ASSERT_TRUE(QFileInfo::exists(path + QLatin1String(c.sideFile)));
+    const QStringList before = listing(dir.path());
+    QList<QByteArray> sums;
+    for (const QString &f : before)
+        sums << digest(dir.filePath(f));
+    Database db;
+    try {
+        db.open(path);
+        EXPECT_FALSE(c.refused) << "opened";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(c.refused) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("書き込みの途中"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QLatin1String(c.sideFile))) << e.message().toStdString();
+    }
+    db.close();
+    EXPECT_EQ(listing(dir.path()), before);
+    for (int i = 0; i < before.size(); ++i)
+        EXPECT_EQ(digest(dir.filePath(before[i])), sums[i]) << before[i].toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Cases, UnfinishedWrite, ::testing::Values(
+    UnfinishedCase{"WalWithCommittedRows", "wal", "-wal", true},
+    UnfinishedCase{"HotJournal", "journal", "-journal", true},
+    UnfinishedCase{"PersistedJournal", "persisted", "-journal", false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DatabaseOpen, PathWithUriCharactersOpensThatFile)
+{
+    QTemporaryDir dir;
+    FixtureDb other(FixtureText("schema.sql")); // no rows
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    for (const char *name : {"a#b", "c%41d", "e?f=g", "h%2F..%2Fi", "空 白"}) {
+        const QString folder = dir.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::copy(fx.path(), folder + QStringLiteral("/IPAmj.db3")));
+        EXPECT_EQ(countRows(folder + QStringLiteral("/IPAmj.db3")), 10) << name;
     }
 }

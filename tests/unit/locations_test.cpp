@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "locations.h"
 #include "settings.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
@@ -219,6 +220,80 @@ TEST(SettingsLocation, ReadOnlyFolderOrFileBesideTheProgram)
     EXPECT_EQ(SettingsLocation(p), root.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")));
     QFile::setPermissions(root.filePath(QStringLiteral("app")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// Which file is read and which written: a file beside the program that may
+// not be written is read until the user has a file of their own.
+struct SettingsFilesCase {
+    const char *name;
+    bool installed;     // the program in usr/bin, else in a build tree
+    bool besideFile;    // glyvant.ini beside the program
+    bool ownFile;       // the user's own file exists
+    bool readsBeside;   // else reads the file it writes
+    bool writesBeside;  // else writes the user's own file
+};
+void PrintTo(const SettingsFilesCase &c, std::ostream *os) { *os << c.name; }
+class SettingsFilesRules : public ::testing::TestWithParam<SettingsFilesCase> {};
+TEST_P(SettingsFilesRules, ReadAndWritten)
+{
+    const SettingsFilesCase &c = GetParam();
+    QTemporaryDir root;
+    const auto at = [&](const char *rel) { return root.filePath(QString::fromLatin1(rel)); };
+    Places p;
+    p.workingFolder = at("work");
+    p.home = at("home");
+    p.xdgDataDirs = at("usr/share");
+    p.xdgConfigHome = at("cfg");
+    p.programFile = c.installed ? at("usr/bin/glyvant") : at("build/glyvant");
+    const QString beside = QFileInfo(p.programFile).absolutePath() + QStringLiteral("/glyvant.ini");
+    const QString own = at("cfg/glyvant/glyvant.ini");
+    for (const QString &file : {c.besideFile ? beside : QString(), c.ownFile ? own : QString()}) {
+        if (file.isEmpty())
+            continue;
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir().mkpath(QFileInfo(p.programFile).absolutePath());
+    const SettingsFiles files = SettingsFilesAt(p);
+    EXPECT_EQ(files.read, c.readsBeside ? beside : files.write);
+    EXPECT_EQ(files.write, c.writesBeside ? beside : own);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFilesRules,
+    ::testing::Values(
+        SettingsFilesCase{"installed_reads_the_file_beside_it_until_the_user_has_one", true, true, false, true, false},
+        SettingsFilesCase{"installed_with_the_users_own_file_reads_that", true, true, true, false, false},
+        SettingsFilesCase{"installed_without_a_file_beside_it", true, false, false, false, false},
+        SettingsFilesCase{"build_tree_reads_and_writes_beside_the_program", false, true, false, true, true},
+        SettingsFilesCase{"build_tree_without_a_file", false, false, false, false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SettingsFilesAt, ReadOnlyFileBesideTheProgramIsReadNotWritten)
+{
+    QTemporaryDir root;
+    const QString app = root.filePath(QStringLiteral("app"));
+    QDir().mkpath(app);
+    QFile ini(app + QStringLiteral("/glyvant.ini"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.close();
+    const QStringList failures = RunUnprivileged(root.path(), [&] {
+        QFile::setPermissions(app + QStringLiteral("/glyvant.ini"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+        QFile::setPermissions(app, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                       | QFileDevice::ExeOther);
+        Places p;
+        p.home = root.filePath(QStringLiteral("home"));
+        p.programFile = app + QStringLiteral("/glyvant");
+        const SettingsFiles files = SettingsFilesAt(p);
+        QStringList out;
+        if (files.read != app + QStringLiteral("/glyvant.ini"))
+            out << QStringLiteral("read ") + files.read;
+        if (files.write != root.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")))
+            out << QStringLiteral("written ") + files.write;
+        QFile::setPermissions(app, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return out;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(MakeUserFolder, CreatesMissingParentsForTheUserOnly)

@@ -200,3 +200,34 @@ TEST(HentaiganaEntries, FieldsOfHentaiganaAndParent)
     EXPECT_EQ(p.glyph, QStringLiteral("か"));
     EXPECT_TRUE(p.readingLine.isEmpty());
 }
+
+struct SelectorCase {
+    const char *name;
+    char32_t second;
+    char32_t expect; // 邉 when the pair counts as one glyph
+};
+void PrintTo(const SelectorCase &c, std::ostream *os) { *os << c.name; }
+class SingleCodePointSelectors : public ::testing::TestWithParam<SelectorCase> {};
+TEST_P(SingleCodePointSelectors, OnlyVariationSelectorsMakeOneGlyph)
+{
+    const QString key = QStringLiteral("邉") + CodePointToText(GetParam().second);
+    EXPECT_EQ(SingleCodePoint(ParseSearchKey(key)), GetParam().expect);
+    EXPECT_EQ(IsVariationSelector(GetParam().second), GetParam().expect != 0);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SingleCodePointSelectors, ::testing::Values(
+    SelectorCase{"FirstSelector", 0xE0100, U'邉'}, SelectorCase{"LastSelector", 0xE01EF, U'邉'},
+    SelectorCase{"AfterTheLast", 0xE01F0, 0}, SelectorCase{"LastOfItsPlane", 0xE01FF, 0},
+    SelectorCase{"BeforeTheFirst", 0xE00FF, 0}, SelectorCase{"SameLowBitsOtherPlane", 0xF0100, 0},
+    SelectorCase{"PrivateUseNearTheEnd", 0xFFFFD, 0}, SelectorCase{"StandardSelector", 0xFE00, 0},
+    SelectorCase{"OtherCharacter", U'X', 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CanBeReading, ReadingsAreShortTexts)
+{
+    EXPECT_TRUE(CanBeReading(QStringLiteral("まなぶ")));
+    EXPECT_TRUE(CanBeReading(QString(kMaxReadingLength, QChar(u'か'))));
+    EXPECT_FALSE(CanBeReading(QString(kMaxReadingLength + 1, QChar(u'か'))));
+    // the longest text that passes still makes a pattern SQLite takes
+    EXPECT_LT((QStringLiteral("%・") + QString(kMaxReadingLength, QChar(0xD842)) + QStringLiteral("・%")).toUtf8().size(),
+              50000);
+}

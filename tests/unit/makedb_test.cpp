@@ -5,6 +5,9 @@
 #include "dbformat.h"
 #include "fixturedb.h"
 
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -308,4 +311,64 @@ TEST(FullDatabase, PackedRecordListHoldsTheRowsOfTheStatement)
     }
     EXPECT_EQ(i, list.count());
     EXPECT_GT(i, 58000);
+}
+
+// ---- sources that would give a bad database: refused, the old file kept ----
+
+struct BadSourceCase {
+    const char *name;
+    const char *sqlAfterFixture; // what spoils the fake source
+    QStringList expect;          // pieces of the message
+};
+void PrintTo(const BadSourceCase &c, std::ostream *os) { *os << c.name; }
+class MakeDbRefuses : public ::testing::TestWithParam<BadSourceCase> {};
+TEST_P(MakeDbRefuses, WithAMessageAndKeepsTheOldFile)
+{
+    const BadSourceCase &c = GetParam();
+    FixtureDb source(FixtureText("fake-mojidata.sql") + QString::fromUtf8(c.sqlAfterFixture));
+    QTemporaryDir out;
+    const QString output = out.filePath(QStringLiteral("IPAmj.db3"));
+    FixtureDb good{"fake-mojidata.sql"};
+    ASSERT_EQ(makedb({"--mojidata", good.path(), "--output", output}).exitCode, 0);
+    QFile f(output);
+    f.open(QIODevice::ReadOnly);
+    const QByteArray before = QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    f.close();
+    const MakeDbRun r = makedb({"--mojidata", source.path(), "--output", output});
+    EXPECT_NE(r.exitCode, 0);
+    for (const QString &piece : c.expect)
+        EXPECT_TRUE(r.err.contains(piece)) << piece.toStdString() << " not in: " << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("stoi")));
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256), before);
+    EXPECT_FALSE(QFileInfo::exists(output + ".tmp"));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, MakeDbRefuses, ::testing::Values(
+    BadSourceCase{"EmptyGlyphTable", "delete from mji;", {"table mji is empty"}},
+    BadSourceCase{"NoGlyphColumnsFilled", "update mji set 実装したUCS=null, 実装したMoji_JohoコレクションIVS=null;",
+                  {"mji", "0 of the 13"}},
+    BadSourceCase{"MostRowsWithoutGlyph",
+                  "with recursive n(i) as (select 1 union all select i + 1 from n where i < 14) "
+                  "insert into mji (MJ文字図形名, 対応するUCS, 総画数) select printf('MJ0999%02d', i), '丁', 2 from n;",
+                  {"12 of the 27"}},
+    BadSourceCase{"RadicalNotANumber", "update mji_rsindex set 部首='abc' where MJ文字図形名='MJ006930';",
+                  {"mji_rsindex", "MJ006930", "部首", "abc"}},
+    BadSourceCase{"RadicalWithTrailingText", "update mji_rsindex set 部首='39x' where MJ文字図形名='MJ006930';",
+                  {"mji_rsindex", "MJ006930", "39x"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MakeDbTest, SourceInAFolderWithUriCharacters)
+{
+    for (const char *name : {"a#b", "c%41d", "e?mode=memory", "f%2Fg"}) {
+        const QString folder = out.filePath(QString::fromLatin1(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString copy = folder + QStringLiteral("/moji.db");
+        ASSERT_TRUE(QFile::copy(source.path(), copy));
+        const QString output = folder + QStringLiteral("/IPAmj.db3");
+        const MakeDbRun r = makedb({"--mojidata", copy, "--output", output});
+        EXPECT_EQ(r.exitCode, 0) << name << ": " << r.err.toStdString();
+        Database db;
+        db.open(output);
+        EXPECT_EQ(rows(db, "select count(*) as n from mj", {"n"}), QStringList{"12"}) << name;
+    }
 }

@@ -1,10 +1,14 @@
 #include "copytext.h"
 #include "settings.h"
+#include "unprivileged.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 QByteArray bytes(const QString &path)
@@ -89,15 +93,20 @@ TEST_F(SettingsTest, GarbledFilesGiveDefaults)
 
 TEST_F(SettingsTest, UnwritableFileIsReportedAndLeftAsItWas)
 {
-    if (getuid() == 0)
-        GTEST_SKIP() << "root writes anywhere";
     writeUtf16(path(), QStringLiteral("[MainForm]\r\nLeft=5\r\n"));
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    QString error;
-    EXPECT_FALSE(SaveWindowSettings(path(), WindowSettings{}, &error));
-    EXPECT_FALSE(error.isEmpty());
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_EQ(LoadWindowSettings(path()).Left, 5);
+    // root writes anywhere: the check runs as an unprivileged user
+    const QStringList failures = RunUnprivileged(dir.path(), [this] {
+        QStringList out;
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        QString error;
+        if (SaveWindowSettings(path(), WindowSettings{}, &error) || error.isEmpty())
+            out << QStringLiteral("no error reported");
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        if (LoadWindowSettings(path()).Left != 5)
+            out << QStringLiteral("the old file changed");
+        return out;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SettingsTest, SavingIntoAFolderThatIsNotThereFails)
@@ -124,4 +133,244 @@ TEST_F(SettingsTest, LookupAddressesAreSettingsButOnlyWebAddresses)
     EXPECT_EQ(b.WiktionaryBaseURL, QStringLiteral("https://ja.wiktionary.org"));
     EXPECT_EQ(b.ChiseBaseURL, QStringLiteral("https://www.chise.org"));
     EXPECT_EQ(b.MJSearchBaseURL, QStringLiteral("https://moji.or.jp"));
+}
+
+// ---- line ends, values kept as typed ----
+
+namespace {
+QString text16(const QString &path)
+{
+    const QByteArray raw = bytes(path);
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData() + 2), (raw.size() - 2) / 2);
+}
+}
+
+struct LineEndCase {
+    const char *name;
+    const char *eol;
+};
+void PrintTo(const LineEndCase &c, std::ostream *os) { *os << c.name; }
+class SettingsLineEnds : public ::testing::TestWithParam<LineEndCase> {
+protected:
+    QTemporaryDir dir;
+};
+TEST_P(SettingsLineEnds, FileIsUpdatedInPlaceWithOneSection)
+{
+    const QString path = dir.filePath(QStringLiteral("glyvant.ini"));
+    const QString eol = QString::fromLatin1(GetParam().eol);
+    writeUtf16(path, QStringList{"[MainForm]", "Left=10", "Top=20", "Height=300", "Text=abc", "[Lookup]",
+                                 "UnihanBaseURL=https://unihan.example.org", ""}
+                         .join(eol));
+    ASSERT_TRUE(SaveWindowSettings(path, WindowSettings{111, 222, 333, QStringLiteral("9089")}));
+    const WindowSettings s = LoadWindowSettings(path);
+    EXPECT_EQ(s.Left, 111);
+    EXPECT_EQ(s.Top, 222);
+    EXPECT_EQ(s.Height, 333);
+    EXPECT_EQ(s.Text, QStringLiteral("9089"));
+    const QString text = text16(path);
+    EXPECT_EQ(text.count(QStringLiteral("[MainForm]")), 1);
+    EXPECT_EQ(text.count(QStringLiteral("Left=")), 1);
+    LookupBases b;
+    LoadLookupBases(path, b);
+    EXPECT_EQ(b.UnihanBaseURL, QStringLiteral("https://unihan.example.org"));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsLineEnds,
+                         ::testing::Values(LineEndCase{"CrLf", "\r\n"}, LineEndCase{"Lf", "\n"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, MixedLineEndsAreReadAndWrittenAsCrLf)
+{
+    writeUtf16(path(), QStringLiteral("[MainForm]\nLeft=10\r\nTop=20\n"));
+    ASSERT_TRUE(SaveWindowSettings(path(), WindowSettings{1, 2, 300, QStringLiteral("x")}));
+    const QString text = text16(path());
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("[^\r]\n")))) << text.toStdString();
+    EXPECT_EQ(LoadWindowSettings(path()).Top, 2);
+}
+
+struct TextCase {
+    const char *name;
+    const char *text;
+};
+void PrintTo(const TextCase &c, std::ostream *os) { *os << c.name; }
+class SettingsText : public ::testing::TestWithParam<TextCase> {
+protected:
+    QTemporaryDir dir;
+};
+TEST_P(SettingsText, ReadsBackExactlyAsWritten)
+{
+    const QString path = dir.filePath(QStringLiteral("glyvant.ini"));
+    WindowSettings in;
+    in.Text = QString::fromUtf8(GetParam().text);
+    ASSERT_TRUE(SaveWindowSettings(path, in));
+    EXPECT_EQ(LoadWindowSettings(path).Text, in.Text);
+    ASSERT_TRUE(SaveWindowSettings(path, in)); // and again, over the first
+    EXPECT_EQ(LoadWindowSettings(path).Text, in.Text);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsText, ::testing::Values(
+    TextCase{"DoubleQuoted", "\"か\""}, TextCase{"SingleQuoted", "'か'"}, TextCase{"OuterBlanks", "  か "},
+    TextCase{"IdeographicSpaces", "\u3000か\u3000"}, TextCase{"Tab", "\tか"}, TextCase{"OneQuote", "\""},
+    TextCase{"QuoteInside", "a\"b"}, TextCase{"OpeningQuoteOnly", "\"か"}, TextCase{"QuotedAndBlank", " \"か\" "},
+    TextCase{"OnlyBlanks", "   "}, TextCase{"Empty", ""}, TextCase{"EqualsAndBrackets", "[a=b]"},
+    TextCase{"Selector", "邉\U000E0110"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, LoneSurrogateInTheTextSurvives)
+{
+    WindowSettings in;
+    in.Text = QString(QChar(char16_t(0xD842))) + QStringLiteral("x");
+    ASSERT_TRUE(SaveWindowSettings(path(), in));
+    EXPECT_EQ(LoadWindowSettings(path()).Text, in.Text);
+}
+
+// ---- geometry ----
+
+TEST_F(SettingsTest, LeftZeroIsAPositionAndAMissingLeftIsNone)
+{
+    writeUtf16(path(), QStringLiteral("[MainForm]\r\nLeft=0\r\nTop=40\r\n"));
+    EXPECT_TRUE(LoadWindowSettings(path()).SavedPosition);
+    writeUtf16(path(), QStringLiteral("[MainForm]\r\nTop=40\r\n"));
+    EXPECT_FALSE(LoadWindowSettings(path()).SavedPosition);
+    writeUtf16(path(), QStringLiteral("[MainForm]\r\nLeft=abc\r\n"));
+    EXPECT_FALSE(LoadWindowSettings(path()).SavedPosition);
+}
+
+struct FitCase {
+    const char *name;
+    qint64 left, top, width, height;
+    QList<QRect> areas;
+    QRect expect;
+};
+void PrintTo(const FitCase &c, std::ostream *os) { *os << c.name; }
+class FitFrameTable : public ::testing::TestWithParam<FitCase> {};
+TEST_P(FitFrameTable, FrameLandsInsideAScreen)
+{
+    const FitCase &c = GetParam();
+    const QRect got = FitFrame(c.left, c.top, c.width, c.height, c.areas, 200);
+    EXPECT_EQ(got, c.expect) << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+}
+const QRect kSmall(0, 0, 1024, 768), kPanel(0, 24, 1920, 1056), kRight(1920, 0, 1280, 1024);
+INSTANTIATE_TEST_SUITE_P(Cases, FitFrameTable, ::testing::Values(
+    FitCase{"InsideStays", 100, 50, 577, 554, {kSmall}, QRect(100, 50, 577, 554)},
+    FitCase{"LeftZeroStays", 0, 0, 577, 554, {kSmall}, QRect(0, 0, 577, 554)},
+    FitCase{"FarRight", 50000, 50, 577, 554, {kSmall}, QRect(1024 - 577, 50, 577, 554)},
+    FitCase{"FarLeft", -5000, 50, 577, 554, {kSmall}, QRect(0, 50, 577, 554)},
+    FitCase{"FromALargerScreen", 3000, 1800, 577, 554, {kSmall}, QRect(1024 - 577, 768 - 554, 577, 554)},
+    FitCase{"AboveThePanel", 100, 0, 577, 554, {kPanel}, QRect(100, 24, 577, 554)},
+    FitCase{"TallerThanTheScreen", 100, 50, 577, 99999, {kSmall}, QRect(100, 0, 577, 768)},
+    FitCase{"LowestInt", 100, 50, 577, qint64(INT_MIN), {kSmall}, QRect(100, 50, 577, 200)},
+    FitCase{"HighestInts", qint64(INT_MAX), qint64(INT_MAX), 577, qint64(INT_MAX), {kSmall}, QRect(447, 0, 577, 768)},
+    FitCase{"SecondScreenStays", 2000, 100, 577, 554, {kPanel, kRight}, QRect(2000, 100, 577, 554)},
+    FitCase{"StraddlingTakesTheLargerPart", 1800, 100, 577, 554, {kPanel, kRight}, QRect(1920, 100, 577, 554)},
+    FitCase{"BeyondBothTakesTheNearest", 9000, 100, 577, 554, {kPanel, kRight}, QRect(3200 - 577, 100, 577, 554)},
+    FitCase{"NoScreenOnlyBoundsTheHeight", 10, 20, 577, 99999, {}, QRect(10, 20, 577, 32767)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- which file is read, which is written ----
+
+namespace {
+QStringList expectEq(const QString &what, const QString &got, const QString &want)
+{
+    if (got == want)
+        return {};
+    return {what + QStringLiteral(": got ") + got + QStringLiteral(", expected ") + want};
+}
+const auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+QString mode(const QString &path)
+{
+    struct stat st{};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return QString::number(st.st_mode & 07777, 8);
+}
+const auto kReadOnlyFolder = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+}
+
+TEST_F(SettingsTest, WritableFileBesideTheProgramIsReadAndWritten)
+{
+    const SettingsFiles f = ChooseSettingsFiles(dir.filePath(QStringLiteral("bin/glyvant")), dir.filePath("cfg"));
+    EXPECT_EQ(f.read, f.write);
+    QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+    const SettingsFiles g = ChooseSettingsFiles(dir.filePath(QStringLiteral("bin/glyvant")), dir.filePath("cfg"));
+    EXPECT_EQ(g.read, dir.filePath(QStringLiteral("bin/glyvant.ini")));
+    EXPECT_EQ(g.write, g.read);
+}
+
+TEST_F(SettingsTest, ReadOnlyFileBesideTheProgramIsReadUntilTheUserHasAFile)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin")), cfg = dir.filePath(QStringLiteral("cfg"));
+    QDir().mkpath(bin);
+    writeUtf16(bin + "/glyvant.ini", QStringLiteral("[MainForm]\r\nLeft=70\r\nTop=80\r\n[Lookup]\r\n"
+                                                    "ChiseBaseURL=https://chise.example.org\r\n"));
+    const QStringList failures = RunUnprivileged(dir.path(), [&] {
+        QFile::setPermissions(bin + "/glyvant.ini", QFileDevice::ReadOwner);
+        QFile::setPermissions(bin, kReadOnlyFolder);
+        QStringList out;
+        const SettingsFiles f = ChooseSettingsFiles(bin + "/glyvant", cfg + "/glyvant");
+        out << expectEq("read", f.read, bin + "/glyvant.ini") << expectEq("write", f.write, cfg + "/glyvant/glyvant.ini");
+        const WindowSettings s = LoadWindowSettings(f.read);
+        out << expectEq("left", QString::number(s.Left), "70");
+        // the first save goes to the user's folder, made private, and keeps the other sections
+        QString error;
+        if (!PrepareSettingsWrite(f, &error) || !SaveWindowSettings(f.write, WindowSettings{1, 2, 300, "x"}, &error))
+            out << "save: " + error;
+        out << expectEq("cfg mode", mode(cfg), "700") << expectEq("cfg/glyvant mode", mode(cfg + "/glyvant"), "700");
+        LookupBases b;
+        LoadLookupBases(f.write, b);
+        out << expectEq("lookup kept", b.ChiseBaseURL, "https://chise.example.org");
+        // from then on the user's own file is read and written
+        const SettingsFiles g = ChooseSettingsFiles(bin + "/glyvant", cfg + "/glyvant");
+        out << expectEq("read later", g.read, cfg + "/glyvant/glyvant.ini") << expectEq("write later", g.write, g.read);
+        out << expectEq("left later", QString::number(LoadWindowSettings(g.read).Left), "1");
+        out << expectEq("beside untouched", QString::number(LoadWindowSettings(bin + "/glyvant.ini").Left), "70");
+        return out;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SettingsTest, ReadOnlyProgramFolderAndNoConfigFolderYet)
+{
+    const QString bin = dir.filePath(QStringLiteral("bin")), home = dir.filePath(QStringLiteral("home"));
+    QDir().mkpath(bin);
+    QDir().mkpath(home);
+    const QStringList failures = RunUnprivileged(dir.path(), [&] {
+        QFile::setPermissions(bin, kReadOnlyFolder);
+        QFile::setPermissions(home, kOwnerOnly | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QStringList out;
+        const SettingsFiles f = ChooseSettingsFiles(bin + "/glyvant", home + "/.config/glyvant");
+        out << expectEq("read", f.read, home + "/.config/glyvant/glyvant.ini") << expectEq("write", f.write, f.read);
+        LoadWindowSettings(f.read); // the folder is not there: nothing created, defaults
+        QString error;
+        if (!PrepareSettingsWrite(f, &error) || !SaveWindowSettings(f.write, WindowSettings{5, 6, 300, "か"}, &error))
+            out << "save: " + error;
+        out << expectEq("text", LoadWindowSettings(f.write).Text, "か");
+        for (const QString &folder : {home + "/.config", home + "/.config/glyvant"})
+            out << expectEq(folder + " mode", mode(folder), "700");
+        out << expectEq("home mode kept", mode(home), "705");
+        // a folder that cannot be made is reported
+        const SettingsFiles g{bin + "/sub/glyvant.ini", bin + "/sub/glyvant.ini"};
+        if (PrepareSettingsWrite(g, &error) || error.isEmpty())
+            out << "no error for a folder that cannot be made";
+        return out;
+    });
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(SettingsTest, LookupAddressesOfASaneLengthOnly)
+{
+    const QString host = QStringLiteral("https://unihan.example.org/");
+    struct Case {
+        const char *name;
+        QString value;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"AtTheLimit", host + QString(kMaxLookupBaseLength - host.size(), QLatin1Char('a')), true},
+        {"OneOver", host + QString(kMaxLookupBaseLength - host.size() + 1, QLatin1Char('a')), false},
+        {"TenKilobytes", host + QString(10000, QLatin1Char('a')), false},
+    };
+    for (const Case &c : cases) {
+        writeUtf16(path(), QStringLiteral("[Lookup]\r\nUnihanBaseURL=") + c.value + QStringLiteral("\r\n"));
+        LookupBases b;
+        LoadLookupBases(path(), b);
+        EXPECT_EQ(b.UnihanBaseURL, c.taken ? c.value : LookupBases().UnihanBaseURL) << c.name;
+    }
 }

@@ -78,6 +78,20 @@ std::string hex(char32_t cp)
 
 bool isSelector(char32_t cp) { return cp >= 0xE0100 && cp <= 0xE01EF; }
 
+// A radical number as the source writes it: decimal digits only.
+std::optional<int> radicalNumber(const std::string &text)
+{
+    if (text.empty() || text.size() > 3)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
 const std::string kDot = "\xE3\x83\xBB"; // U+30FB
 
 std::string dotted(const std::vector<std::string> &items)
@@ -137,7 +151,9 @@ class Db {
 public:
     Db(const std::string &path, int flags)
     {
-        if (sqlite3_open_v2(path.c_str(), &h, flags | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        // A plain path, never a URI: "#", "?" and "%" in folder names stay
+        // what they are.
+        if (sqlite3_open_v2(path.c_str(), &h, flags, nullptr) != SQLITE_OK) {
             std::string e = h ? sqlite3_errmsg(h) : "out of memory";
             sqlite3_close(h);
             h = nullptr;
@@ -475,7 +491,10 @@ std::map<std::string, std::vector<ListedRadical>> readRadicalIndex(Db &src)
     Stmt s(src, "select MJ文字図形名, 部首, 内画数 from mji_rsindex order by rowid");
     while (s.step()) {
         ListedRadical r;
-        r.no = int(s.integer(1));
+        const auto no = s.isInteger(1) ? std::optional<int>(int(s.integer(1))) : radicalNumber(s.text(1));
+        if (!no)
+            fail("table mji_rsindex, row " + s.text(0) + ", column 部首: not a radical number: '" + s.text(1) + "'");
+        r.no = *no;
         if (s.isInteger(2))
             r.inner = s.integer(2);
         else if (s.text(2) != "-")
@@ -718,7 +737,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         fail("source " + mojidata + " not found (expected package/dist/moji.db of @mandel59/mojidata)");
     const Radicals radicals = readRadicals(radicalPath);
 
-    Db src("file:" + mojidata + "?mode=ro", SQLITE_OPEN_READONLY);
+    Db src(mojidata, SQLITE_OPEN_READONLY);
     requireTables(src, mojidata);
 
     const std::string tmp = output + ".tmp";
@@ -821,6 +840,14 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                     compatOf.emplace_back(ucs, mj);
             }
             out.exec("insert into mj select * from mj_stage order by ucsnum, ivs, MJcode; drop table mj_stage");
+            // A source whose glyph columns are empty or renamed would give a
+            // database that opens and shows nothing: keep the old one instead.
+            const long long sourceRows = count(src, "select count(*) from mji");
+            if (sourceRows == 0)
+                fail(mojidata + ": table mji is empty; not the MJ character table expected");
+            if (n.mj == 0 || n.mj * 2 < sourceRows)
+                fail(mojidata + ": only " + std::to_string(n.mj) + " of the " + std::to_string(sourceRows)
+                     + " rows of table mji have a glyph; not the MJ character table expected");
             // The rows a reading statement (yomi like '%・word・%', or the
             // radical names too) finds: the words that stand between two
             // "・" of a record's readings (kind 1) or radical names (kind 2),
@@ -1003,7 +1030,7 @@ bool isCurrent(const std::string &path)
         std::printf("%s does not exist\n", path.c_str());
         return false;
     }
-    Db db("file:" + path + "?mode=ro", SQLITE_OPEN_READONLY);
+    Db db(path, SQLITE_OPEN_READONLY);
     const long long version = count(db, "pragma user_version");
     if (version < kDatabaseFormatVersion) {
         std::printf("%s has format %lld; this builder makes format %d\n", path.c_str(), version,

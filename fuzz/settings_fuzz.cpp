@@ -1,0 +1,80 @@
+// The settings file: any file reads without fault; a value written reads
+// back as written (line breaks become blanks), leaving other sections be;
+// settings saved to a file load back the same.
+#include "copytext.h"
+#include "fuzzcheck.h"
+#include "settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+QString scratch()
+{
+    // In memory when there is such a folder: every save is synced to disk.
+    static const QString folder = QFileInfo(QStringLiteral("/dev/shm")).isWritable() ? QStringLiteral("/dev/shm") : QDir::tempPath();
+    static const QString path = folder + QStringLiteral("/glyvant-fuzz-%1.ini").arg(::getpid());
+    static const bool removedAtExit = std::atexit([] { QFile::remove(path); }) == 0;
+    (void)removedAtExit;
+    return path;
+}
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const uint8_t mode = data[0] % 3;
+    ++data;
+    --size;
+    if (mode == 0) { // the bytes as a whole file
+        QFile f(scratch());
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(reinterpret_cast<const char *>(data), qint64(size));
+        f.close();
+        const WindowSettings s = LoadWindowSettings(scratch(), 7);
+        LookupBases b;
+        LoadLookupBases(scratch(), b);
+        Check(b.UnihanBaseURL.size() <= kMaxLookupBaseLength, "lookup bases have a sane length");
+        (void)s;
+        return 0;
+    }
+    // A file's text and a value, parted by the first U+001F.
+    const QString all = UnitsOf(data, size);
+    const qsizetype cut = all.indexOf(QChar(0x1F));
+    const QString content = cut < 0 ? all : all.left(cut);
+    const QString value = cut < 0 ? all : all.mid(cut + 1);
+    QString expected = value;
+    expected.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (mode == 1) {
+        bool had = false, found = false;
+        const QString other = ReadProfileString(content, QStringLiteral("Lookup"), QStringLiteral("ChiseBaseURL"), &had);
+        const QString written = WriteProfileString(content, QStringLiteral("MainForm"), QStringLiteral("Text"), value);
+        Check(ReadProfileString(written, QStringLiteral("MainForm"), QStringLiteral("Text"), &found) == expected && found,
+              "a value written reads back as written");
+        bool still = false;
+        Check(ReadProfileString(written, QStringLiteral("Lookup"), QStringLiteral("ChiseBaseURL"), &still) == other
+                  && still == had,
+              "other sections are kept");
+        const QString twice = WriteProfileString(written, QStringLiteral("MainForm"), QStringLiteral("Text"), value);
+        Check(twice == written, "writing the same value again changes nothing");
+        return 0;
+    }
+    WindowSettings in;
+    in.Text = value;
+    if (size >= 12) {
+        in.Left = int(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+        in.Top = int(data[4] | data[5] << 8 | data[6] << 16 | uint32_t(data[7]) << 24);
+        in.Height = int(data[8] | data[9] << 8 | data[10] << 16 | uint32_t(data[11]) << 24);
+    }
+    QFile::remove(scratch());
+    Check(SaveWindowSettings(scratch(), in), "settings can be saved");
+    const WindowSettings out = LoadWindowSettings(scratch());
+    Check(out.Left == in.Left && out.Top == in.Top && out.Height == in.Height && out.SavedPosition,
+          "numbers load back");
+    Check(out.Text == expected, "the text loads back as saved");
+    return 0;
+}
