@@ -82,6 +82,20 @@ BENCHMARK_CAPTURE(search, radical_forms_shift, "水", Shift)->Unit(benchmark::kM
 BENCHMARK_CAPTURE(search, every_radical_shift_0, "0", Shift)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, radical_by_name_shift, "さ", Shift)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, nothing_found, "ないよみ", None)->Unit(benchmark::kMillisecond);
+// Through the search handler, where the first interpretation finds nothing:
+// the reading in the other kana script, then the other addresses of a glyph.
+BENCHMARK_CAPTURE(search, reading_other_script, "マナブ", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_or_radical_other_script_ctrl, "キ", Ctrl)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, radical_by_name_other_script_shift, "サ", Shift)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_koseki_445000, "445000", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_toki_00445000, "00445000", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_juki_J9089, "J+9089", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_jis_x0213_1_78_21, "1-78-21", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_daikanwa_named_7594, "大漢和 7594", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_compatibility_U_FA67, "U+FA67", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_standardized_variant, "逸\xEF\xB8\x81", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_components_tree_inch, "木寸", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, fallback_components_mouth_mouth, "口口", None)->Unit(benchmark::kMillisecond);
 
 static void hentaigana(benchmark::State &state, const char *text)
 {

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Start-up to the first window the window manager takes on, for the program
 # with the full database and for a bare Qt Widgets window, interleaved in one
-# run under Xvfb + openbox; then the program's resident memory after start.
-# usage: bench/startup.sh BUILD_DIR [runs]
+# run under Xvfb + openbox (the yardstick draws a grid of IPAmj glyphs; an
+# empty window beside it); then the program's resident memory after start.
+# usage: bench/startup.sh BUILD_DIR [runs] [PROGRAM]   (PROGRAM: another build of glyvant)
 set -euo pipefail
 build=$(readlink -f "$1")
 runs=${2:-15}
+program=$(readlink -f "${3:-$build/glyvant}")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -16,7 +18,7 @@ openbox >/dev/null 2>&1 &
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 export XDG_RUNTIME_DIR="$work/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/bin" "$work/data"
-cp "$build/glyvant" "$work/bin/"
+cp "$program" "$work/bin/glyvant"
 ln -s "$build/data/IPAmj.db3" "$work/data/IPAmj.db3"
 
 # Every change of the managed-window list, time-stamped.
@@ -32,22 +34,25 @@ measure() { # command... -> $ms, milliseconds to the first managed window
   ms=$(((t - t0) / 1000000))
 }
 close() {
-  kill "$pid"; wait "$pid" 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   local t n
   while read -r t n <&"${SPY[0]}"; do [ "$n" -le "$base" ] && break; done
 }
 
-declare -a app bare
+declare -a app bare empty
 measure "$work/bin/glyvant"; close # warm the file cache
 for i in $(seq "$runs"); do
   measure "$work/bin/glyvant"; app+=("$ms"); close
   measure "$build/bench/bench_barewindow"; bare+=("$ms"); close
+  measure "$build/bench/bench_barewindow" --empty; empty+=("$ms"); close
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-ma=$(median "${app[@]}"); mb=$(median "${bare[@]}")
-echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare Qt window ${mb} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$mb}")"
+ma=$(median "${app[@]}"); mb=$(median "${bare[@]}"); me=$(median "${empty[@]}")
+echo "start-up to first managed window, median of $runs: glyvant ${ma} ms, bare Qt window with a grid of IPAmj glyphs ${mb} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$mb}")"
+echo "  (an empty Qt window ${me} ms, ratio $(awk "BEGIN{printf \"%.2f\", $ma/$me}"))"
 echo "  glyvant: ${app[*]}"
 echo "  bare:    ${bare[*]}"
+echo "  empty:   ${empty[*]}"
 
 # Until the glyphs are there: the title reports the first record's count.
 declare -a ready
@@ -55,8 +60,9 @@ for i in $(seq "$runs"); do
   t0=$(date +%s%N)
   (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
   pid=$!
-  until xdotool search --name '検索数' >/dev/null 2>&1; do :; done
-  ready+=($((($(date +%s%N) - t0) / 1000000)))
+  end=$((SECONDS + 10))
+  until xdotool search --pid "$pid" --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
+  [ $SECONDS -lt $end ] && ready+=($((($(date +%s%N) - t0) / 1000000)))
   close
 done
 echo "start-up until the title shows the count (glyphs listed), median of $runs: $(median "${ready[@]}") ms"
@@ -64,5 +70,5 @@ echo "  glyvant: ${ready[*]}"
 
 measure "$work/bin/glyvant"
 sleep 1
-echo "glyvant resident memory after start: $(awk '/VmRSS/ {printf "%.1f MB", $2/1024}' /proc/$pid/status)"
+echo "glyvant resident memory after start: $(awk '/VmRSS/ {r=$2} /RssAnon/ {a=$2} /RssFile/ {f=$2} END {printf "%.1f MB (anonymous %.1f, files %.1f)", r/1024, a/1024, f/1024}' /proc/$pid/status)"
 close

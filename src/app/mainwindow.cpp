@@ -92,7 +92,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     openDatabase();
-    showBrowserIcon();
+    // The browser's icon asks the desktop's MIME and icon databases: not
+    // something the first paint waits for.
+    QTimer::singleShot(0, this, &MainWindow::showBrowserIcon);
     loadSettings();
     showStayOnTopMark();
     layoutChildren();

@@ -53,6 +53,26 @@ auto readAll(Statement &st)
 }
 
 QString dotted(const QString &reading) { return QStringLiteral("%・") + reading + QStringLiteral("・%"); }
+
+// Whether the reading index gives the statement's rows for this text: not for
+// wildcards or a "・", which the pattern would match across words.
+bool indexed(const Database &db, const QString &reading)
+{
+    return db.hasReadingIndex() && !reading.isEmpty() && !reading.contains(u'%') && !reading.contains(u'_') &&
+           !reading.contains(QChar(0x30FB));
+}
+
+// The rows of "yomi like '%・reading・%' [or buname_public like …] order by
+// kakusu" from the index: SQLite sorts that scan stably, so ties keep the
+// table's row order.
+std::vector<GlyphRecord> indexedReadingRows(Database &db, const QString &reading, int widestKind)
+{
+    Statement st(db, "select * from mj where rowid in (select mjrow from readingrow where word=:Val1 and "
+                     "kind<=:Val2) order by kakusu, rowid ");
+    st.bind("Val1", reading);
+    st.bind("Val2", widestKind);
+    return readAll<GlyphColumns>(st);
+}
 }
 
 qint64 CharacterData::radicalOfCharacter(const QString &hexCode)
@@ -149,6 +169,8 @@ std::vector<GlyphRecord> CharacterData::recordsWithStrokes(qint64 strokes)
 
 std::vector<GlyphRecord> CharacterData::recordsWithReading(const QString &reading)
 {
+    if (indexed(db, reading))
+        return indexedReadingRows(db, reading, 1);
     Statement st(db, "select * from mj where yomi like :Val1 order by kakusu ");
     st.bind("Val1", dotted(reading));
     return readAll<GlyphColumns>(st);
@@ -156,6 +178,8 @@ std::vector<GlyphRecord> CharacterData::recordsWithReading(const QString &readin
 
 std::vector<GlyphRecord> CharacterData::recordsWithReadingOrRadicalName(const QString &reading)
 {
+    if (indexed(db, reading))
+        return indexedReadingRows(db, reading, 2);
     Statement st(db, "select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ");
     st.bind("Val1", dotted(reading));
     st.bind("Val2", dotted(reading));

@@ -120,6 +120,8 @@ void Database::open(const QString &path)
 }
 
 bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
+bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
+bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion; }
 
 void Database::close()
 {
@@ -193,6 +195,12 @@ std::string_view Statement::utf8(int column) const
 {
     const auto *t = reinterpret_cast<const char *>(sqlite3_column_text(st, column));
     return t ? std::string_view(t, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
+}
+
+std::string_view Statement::bytes(int column) const
+{
+    const auto *b = static_cast<const char *>(sqlite3_column_blob(st, column));
+    return b ? std::string_view(b, size_t(sqlite3_column_bytes(st, column))) : std::string_view();
 }
 
 QString Statement::text(int column) const

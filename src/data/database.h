@@ -46,6 +46,11 @@ public:
     // components and glyph information; an older file still serves
     // everything else.
     bool hasAddressTables() const;
+    // Whether the file holds the reading index, which answers the reading
+    // statements without scanning every record.
+    bool hasReadingIndex() const;
+    // Whether the file holds the record list packed in one value.
+    bool hasRecordPack() const;
 
 private:
     friend class Statement;
@@ -98,6 +103,8 @@ public:
     QString text(int column) const;
     // The bytes of a text column, valid until the next step.
     std::string_view utf8(int column) const;
+    // The bytes of a blob column, valid until the next step.
+    std::string_view bytes(int column) const;
     // Throws DbError when the value is text that is not an integer.
     qint64 integer(int column) const;
     QVariant value(int column) const;

@@ -21,8 +21,50 @@ void RecordList::close()
     emit rowsReplaced();
 }
 
+bool RecordList::unpack(Database &database, Snapshot &out)
+{
+    Statement st(database, "select rows from recordpack where ord=0");
+    if (!st.next())
+        return false;
+    const std::string_view blob = st.bytes(0);
+    auto number = [&blob](size_t at) {
+        uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= uint32_t(uint8_t(blob[at + size_t(i)])) << (8 * i);
+        return v;
+    };
+    if (blob.size() < 4)
+        return false;
+    const size_t n = number(0), head = 4 + n * 24;
+    if (n > blob.size() / 24 || head > blob.size())
+        return false;
+    out.arena.assign(blob.substr(head));
+    out.rows.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        Snapshot::Span sp[3];
+        for (size_t c = 0; c < 3; ++c) {
+            sp[c] = {number(4 + i * 24 + c * 8), number(8 + i * 24 + c * 8)};
+            if (size_t(sp[c].offset) + sp[c].size > out.arena.size())
+                return false;
+        }
+        out.rows[i] = {sp[0], sp[1], sp[2]};
+    }
+    return true;
+}
+
 void RecordList::fill(Database &database, Snapshot &out)
 {
+    // The builder packs the start-up order's rows: one read instead of a
+    // step per row. A pack that does not add up is read from the table.
+    if (out.order == RecordOrder::CodePoint && database.hasRecordPack()) {
+        if (unpack(database, out)) {
+            out.byMJcode.build(out, &Snapshot::Packed::mjcode);
+            out.byUcs.build(out, &Snapshot::Packed::ucs);
+            return;
+        }
+        out.arena.clear();
+        out.rows.clear();
+    }
     // Straight from SQLite: only three columns are needed to show and locate.
     Statement st(database, orderSql(out.order));
     const int cm = st.column("MJcode"), cu = st.column("ucs"), cf = st.column("font");

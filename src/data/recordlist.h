@@ -90,6 +90,8 @@ signals:
 
 private:
     static void fill(Database &db, Snapshot &out);
+    // The rows of the builder's pack; false when it is absent or does not add up.
+    static bool unpack(Database &db, Snapshot &out);
 
     Database *db;
     Snapshot data;

@@ -1,6 +1,5 @@
 #include "glyphpainter.h"
 
-#include <QGlyphRun>
 #include <QPainter>
 #include <hb.h>
 
@@ -19,7 +18,13 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)
 }
 }
 
-GlyphPainter::GlyphPainter(const QFont &font) : qfont(font)
+namespace {
+// About 1 MB of outlines (24 bytes an element), a hundred or two glyphs:
+// more than a screen full of each grid, so a repaint draws from here.
+constexpr qsizetype kOutlineElements = 40000;
+}
+
+GlyphPainter::GlyphPainter(const QFont &font) : qfont(font), outlines(kOutlineElements)
 {
     raw = QRawFont::fromFont(font);
     if (!raw.isValid())
@@ -64,6 +69,20 @@ GlyphPainter::Shaped GlyphPainter::shape(const QString &text) const
     return out;
 }
 
+const QPainterPath &GlyphPainter::outline(quint32 glyph) const
+{
+    if (const QPainterPath *cached = outlines.object(glyph))
+        return *cached;
+    QPainterPath path = raw.pathForGlyph(glyph);
+    const qsizetype cost = qMax<qsizetype>(1, path.elementCount());
+    if (cost > outlines.maxCost()) { // drawn once, not kept
+        oversized = std::move(path);
+        return oversized;
+    }
+    outlines.insert(glyph, new QPainterPath(std::move(path)), cost);
+    return *outlines.object(glyph);
+}
+
 QList<quint32> GlyphPainter::glyphIndexes(const QString &text) const { return shape(text).glyphs; }
 
 void GlyphPainter::draw(QPainter &painter, const QRectF &rect, const QString &text, const QColor &color) const
@@ -77,14 +96,13 @@ void GlyphPainter::draw(QPainter &painter, const QRectF &rect, const QString &te
         painter.setFont(qfont);
         painter.drawText(rect, Qt::AlignCenter, text);
     } else {
-        QGlyphRun run;
-        run.setRawFont(raw);
-        run.setGlyphIndexes(s.glyphs);
-        run.setPositions(s.positions);
         const qreal height = raw.ascent() + raw.descent();
-        painter.drawGlyphRun(QPointF(rect.left() + (rect.width() - s.advance) / 2,
-                                     rect.top() + (rect.height() - height) / 2 + raw.ascent()),
-                             run);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(rect.left() + (rect.width() - s.advance) / 2,
+                          rect.top() + (rect.height() - height) / 2 + raw.ascent());
+        const QBrush brush(color);
+        for (qsizetype i = 0; i < s.glyphs.size(); ++i)
+            painter.fillPath(outline(s.glyphs[i]).translated(s.positions[i]), brush);
     }
     painter.restore();
 }

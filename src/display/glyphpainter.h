@@ -2,7 +2,9 @@
 // Draws glyph text with the variation glyph the font's cmap format 14 maps a
 // base + selector pair to. Qt's own shaping drops the selector, so every
 // glyph cell goes through here.
+#include <QCache>
 #include <QFont>
+#include <QPainterPath>
 #include <QRawFont>
 #include <QRectF>
 #include <QString>
@@ -38,7 +40,13 @@ private:
         qreal advance = 0;
     };
     Shaped shape(const QString &text) const;
+    const QPainterPath &outline(quint32 glyph) const;
     QFont qfont;
+    // Glyphs are filled as outlines, kept up to a limit: Qt's own glyph
+    // cache keeps a bitmap of every glyph ever drawn, and a long session
+    // shows tens of thousands. Cost: path elements.
+    mutable QCache<quint32, QPainterPath> outlines;
+    mutable QPainterPath oversized;
     QRawFont raw;
     hb_font_t *hbFont = nullptr;
 };

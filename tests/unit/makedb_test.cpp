@@ -1,4 +1,6 @@
 #include "addresssearch.h"
+#include "characterdata.h"
+#include "recordlist.h"
 #include "database.h"
 #include "dbformat.h"
 #include "fixturedb.h"
@@ -237,6 +239,78 @@ TEST(FullDatabase, HoldsTheKnownFamiliesPairsAndRadicals)
     const QStringList total = rows(db, "select count(*) as n from mj", {"n"});
     EXPECT_GT(total.value(0).toInt(), 58000);
     EXPECT_EQ(rows(db, "select count(*) as n from hentaikana", {"n"}), QStringList{"286"});
+}
+
+// Every word the reading index holds, looked up through it, gives the rows
+// and order of the reading statements, which scan every record.
+TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
+{
+    const QString path = FullDatabasePath();
+    if (path.isEmpty())
+        GTEST_SKIP() << "default database not built";
+    CharacterData indexed;
+    indexed.open(path);
+    ASSERT_TRUE(indexed.database().hasReadingIndex());
+    Database plain;
+    plain.open(path);
+    auto scanned = [&plain](const char *sql, const QString &word) {
+        Statement st(plain, sql);
+        st.bind("Val1", QStringLiteral("%・") + word + QStringLiteral("・%"));
+        st.bind("Val2", QStringLiteral("%・") + word + QStringLiteral("・%"));
+        const int mj = st.column("MJcode");
+        QStringList out;
+        while (st.next())
+            out << st.text(mj);
+        return out;
+    };
+    auto codes = [](const std::vector<GlyphRecord> &records) {
+        QStringList out;
+        for (const auto &r : records)
+            out << r.mjcode;
+        return out;
+    };
+    QStringList words = rows(plain, "select distinct word from readingrow", {"word"});
+    ASSERT_GT(words.size(), 5000);
+    // Words nowhere, a reading with a radical name's word beside it.
+    words << QStringLiteral("ないよみ") << QStringLiteral("き・") << QStringLiteral("き");
+    int nonEmpty = 0;
+    for (const QString &w : words) {
+        const QStringList readings = scanned("select * from mj where yomi like :Val1 order by kakusu ", w);
+        ASSERT_EQ(codes(indexed.recordsWithReading(w)), readings) << w.toStdString();
+        const QStringList both =
+            scanned("select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ", w);
+        ASSERT_EQ(codes(indexed.recordsWithReadingOrRadicalName(w)), both) << w.toStdString();
+        nonEmpty += !both.isEmpty();
+    }
+    EXPECT_GT(nonEmpty, 5000);
+}
+
+// The packed record list holds the rows and order of the record list's
+// statement.
+TEST(FullDatabase, PackedRecordListHoldsTheRowsOfTheStatement)
+{
+    const QString path = FullDatabasePath();
+    if (path.isEmpty())
+        GTEST_SKIP() << "default database not built";
+    Database db;
+    db.open(path);
+    ASSERT_TRUE(db.hasRecordPack());
+    const RecordList::Snapshot packed = RecordList::load(path, RecordOrder::CodePoint);
+    RecordList list(nullptr);
+    list.open(RecordList::Snapshot(packed));
+    Statement st(db, "select * from mj order by ucsnum, ivs ");
+    const int mj = st.column("MJcode"), ucs = st.column("ucs"), font = st.column("font");
+    int i = 0;
+    while (st.next()) {
+        ASSERT_LT(i, list.count());
+        const RecordList::Row r = list.row(i);
+        ASSERT_EQ(r.mjcode, st.text(mj)) << i;
+        ASSERT_EQ(r.ucs, st.text(ucs)) << i;
+        ASSERT_EQ(r.font, st.text(font)) << i;
+        ++i;
+    }
+    EXPECT_EQ(i, list.count());
+    EXPECT_GT(i, 58000);
 }
 
 // ---- sources that would give a bad database: refused, the old file kept ----

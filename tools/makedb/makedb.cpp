@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -111,6 +112,24 @@ std::string joinDot(const std::vector<std::string> &items)
     return s;
 }
 
+// The items of a "・"-separated text that have a "・" on either side: what
+// the pattern '%・item・%' matches.
+std::vector<std::string> enclosedWords(const std::string &s)
+{
+    std::vector<std::string> out;
+    size_t from = s.find(kDot);
+    while (from != std::string::npos) {
+        from += kDot.size();
+        const size_t at = s.find(kDot, from);
+        if (at == std::string::npos)
+            break;
+        if (at > from)
+            out.push_back(s.substr(from, at - from));
+        from = at;
+    }
+    return out;
+}
+
 // The items of a "・"-separated text, without empty ones.
 std::vector<std::string> splitDotted(const std::string &s)
 {
@@ -187,6 +206,11 @@ public:
     Stmt &bind(int i, long long v)
     {
         sqlite3_bind_int64(st, i, v);
+        return *this;
+    }
+    Stmt &bindBlob(int i, const std::string &v)
+    {
+        sqlite3_bind_blob(st, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
         return *this;
     }
     // NULL for an empty text: an absent value, not an empty one.
@@ -334,6 +358,9 @@ create table componentfold (ch text primary key, part text not null) without row
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
 create table readingword (word text not null collate nocase, kind integer not null,
   primary key (word, kind)) without rowid;
+create table readingrow (word text not null collate nocase, mjrow integer not null, kind integer not null,
+  primary key (word, mjrow)) without rowid;
+create table recordpack (ord integer primary key, rows blob not null);
 )SQL";
 
 const char *kIndexes = R"SQL(
@@ -441,6 +468,7 @@ void validate(Db &out)
         {"component.whole", "select count(*) from (select distinct whole from component) where whole not in (select ucs from basechar)"},
         {"componentfold", "select count(*) from componentfold f where length(ch)<>1 or length(part)<>1 or not exists (select 1 from component c where c.part=f.part) or exists (select 1 from component c where c.part=f.ch)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
+        {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
     };
     for (const auto &[what, sql] : checks) {
@@ -701,6 +729,8 @@ long long buildAliases(Db &src, Db &out, const std::vector<std::pair<std::string
     return count(out, "select count(*) from glyphalias");
 }
 
+void packRecordList(Db &out);
+
 Counts build(const std::string &mojidata, const std::string &radicalPath, const std::string &output)
 {
     if (!std::filesystem::is_regular_file(mojidata))
@@ -818,6 +848,21 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             if (n.mj == 0 || n.mj * 2 < sourceRows)
                 fail(mojidata + ": only " + std::to_string(n.mj) + " of the " + std::to_string(sourceRows)
                      + " rows of table mji have a glyph; not the MJ character table expected");
+            // The rows a reading statement (yomi like '%・word・%', or the
+            // radical names too) finds: the words that stand between two
+            // "・" of a record's readings (kind 1) or radical names (kind 2),
+            // each with the record's row; a word that is both is kind 1.
+            {
+                Stmt rows(out, "select rowid, yomi, buname_public from mj");
+                Stmt ins(out, "insert or ignore into readingrow values (?,?,?)");
+                std::vector<std::tuple<long long, std::string, std::string>> all;
+                while (rows.step())
+                    all.emplace_back(rows.integer(0), rows.text(1), rows.text(2));
+                for (const long long kind : {1LL, 2LL})
+                    for (const auto &[row, yomi, names] : all)
+                        for (const auto &w : enclosedWords(kind == 1 ? yomi : names))
+                            ins.bind(1, w).bind(2, row).bind(3, kind).insert();
+            }
             Stmt word(out, "insert or ignore into readingword values (?,?)");
             for (const auto &[w, kind] : words)
                 for (const auto &part : splitDotted(w))
@@ -939,9 +984,43 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
         // walking this index in order would add a row look-up for every
         // record. It stays in use for the stroke-count equality.
         out.exec("update sqlite_stat1 set stat = stat || ' unordered' where idx='mj_kakusu_busyuNo'");
+        packRecordList(out);
     }
     std::filesystem::rename(tmp, output);
     return n;
+}
+
+// The record list the program shows at start (MJcode, ucs and font of every
+// record, in the order of its statement "select * from mj order by ucsnum,
+// ivs "), in one value it reads without a step per row: the row count, then
+// per row the offset and length of each of the three texts in the text area
+// that follows (little-endian 32-bit numbers), then the texts in UTF-8.
+void packRecordList(Db &out)
+{
+    std::vector<uint32_t> spans;
+    std::string texts;
+    uint32_t n = 0;
+    Stmt rows(out, "select MJcode, ucs, font from mj order by ucsnum, ivs ");
+    while (rows.step()) {
+        for (int c = 0; c < 3; ++c) {
+            const std::string t = rows.text(c);
+            spans.push_back(uint32_t(texts.size()));
+            spans.push_back(uint32_t(t.size()));
+            texts += t;
+        }
+        ++n;
+    }
+    std::string blob;
+    auto put = [&blob](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            blob.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    put(n);
+    for (const uint32_t v : spans)
+        put(v);
+    blob += texts;
+    Stmt ins(out, "insert into recordpack values (0, ?)");
+    ins.bindBlob(1, blob).insert();
 }
 
 // Whether a database file has the format this builder makes (or a newer one).
