@@ -83,7 +83,7 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
 
 // A reading typed in the other kana script (へん for ヘン) is tried once more
 // when the first finds nothing; the swap is asked only where the database may
-// hold the swapped reading, as each try scans every record.
+// hold the swapped reading: without the reading index each try scans every record.
 template <typename Lookup>
 std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
 {
