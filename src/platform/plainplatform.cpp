@@ -6,17 +6,51 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QLibrary>
 #include <QMimeDatabase>
 #include <QUrl>
 #include <QWidget>
 
 namespace {
+// GIO is loaded when the browser is first asked for, not at start: linked,
+// it and the libraries it needs slowed every start by milliseconds.
+struct Gio {
+    decltype(&g_app_info_get_default_for_type) defaultForType = nullptr;
+    decltype(&g_app_info_get_executable) executable = nullptr;
+    decltype(&g_app_info_get_icon) icon = nullptr;
+    decltype(&g_icon_to_string) iconToString = nullptr;
+    decltype(&g_free) free = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+
+    static const Gio *get()
+    {
+        static const Gio gio = [] {
+            Gio g;
+            QLibrary lib(QStringLiteral("gio-2.0"), 0);
+            if (!lib.load()) {
+                qCInfo(lcPlatform) << "no browser icon:" << lib.errorString();
+                return g;
+            }
+            auto resolve = [&lib](auto &f, const char *name) { f = reinterpret_cast<std::decay_t<decltype(f)>>(lib.resolve(name)); };
+            resolve(g.defaultForType, "g_app_info_get_default_for_type");
+            resolve(g.executable, "g_app_info_get_executable");
+            resolve(g.icon, "g_app_info_get_icon");
+            resolve(g.iconToString, "g_icon_to_string");
+            resolve(g.free, "g_free");
+            resolve(g.unref, "g_object_unref");
+            return g;
+        }();
+        const bool complete = gio.defaultForType && gio.executable && gio.icon && gio.iconToString && gio.free && gio.unref;
+        return complete ? &gio : nullptr;
+    }
+};
+
 // The desktop's default program for web pages.
-GAppInfo *defaultBrowser()
+GAppInfo *defaultBrowser(const Gio &gio)
 {
     const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.html"), QMimeDatabase::MatchExtension);
     const QByteArray type = mime.isValid() ? mime.name().toUtf8() : QByteArray("text/html");
-    return g_app_info_get_default_for_type(type.constData(), FALSE);
+    return gio.defaultForType(type.constData(), FALSE);
 }
 }
 
@@ -47,19 +81,22 @@ void PlainPlatform::openUrl(const QString &url)
 
 QIcon PlainPlatform::browserIcon() const
 {
-    GAppInfo *app = defaultBrowser();
+    const Gio *gio = Gio::get();
+    if (!gio)
+        return {};
+    GAppInfo *app = defaultBrowser(*gio);
     if (!app)
         return {};
     QIcon icon;
     // A program without an executable is no browser to show.
-    const char *exe = g_app_info_get_executable(app);
+    const char *exe = gio->executable(app);
     if (exe && *exe)
-        if (GIcon *gi = g_app_info_get_icon(app))
-            if (gchar *name = g_icon_to_string(gi)) {
+        if (GIcon *gi = gio->icon(app))
+            if (gchar *name = gio->iconToString(gi)) {
                 const QString n = QString::fromUtf8(name);
                 icon = n.startsWith(QLatin1Char('/')) ? QIcon(n) : QIcon::fromTheme(n);
-                g_free(name);
+                gio->free(name);
             }
-    g_object_unref(app);
+    gio->unref(app);
     return icon;
 }

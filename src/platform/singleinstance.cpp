@@ -4,11 +4,15 @@
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QLocalServer>
-#include <QLocalSocket>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 bool IsPrivateFolder(const QString &path)
@@ -57,19 +61,58 @@ QString InstanceChannelName(const QString &base)
 }
 
 namespace {
+constexpr int kConnectMs = 1000;
+constexpr int kAnswerMs = 2000;
+constexpr char kRequest[] = "activate\n";
+constexpr char kAnswer[] = "ok\n";
 
+// Fills a Unix socket address; false when the path does not fit.
+bool socketAddress(const QString &path, sockaddr_un &addr)
+{
+    const QByteArray p = QFile::encodeName(path);
+    addr = {};
+    addr.sun_family = AF_UNIX;
+    if (p.isEmpty() || size_t(p.size()) >= sizeof addr.sun_path)
+        return false;
+    std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
+    return true;
+}
+
+bool waitFor(int fd, short events, int ms)
+{
+    pollfd p{fd, events, 0};
+    int r;
+    do
+        r = ::poll(&p, 1, ms);
+    while (r < 0 && errno == EINTR);
+    return r > 0 && (p.revents & events);
+}
+
+// True when an instance listens at path and was asked to come forward.
 bool tellRunning(const QString &path)
 {
-    QLocalSocket s;
-    s.connectToServer(path);
-    if (!s.waitForConnected(1000))
+    sockaddr_un addr;
+    if (!socketAddress(path, addr))
         return false;
-    s.write("activate\n");
-    s.waitForBytesWritten(1000);
-    // The running instance answers once it has taken the request.
-    s.waitForReadyRead(2000);
-    s.disconnectFromServer();
-    return true;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+    if (!connected && (errno == EINPROGRESS || errno == EAGAIN) && waitFor(fd, POLLOUT, kConnectMs)) {
+        int err = 0;
+        socklen_t len = sizeof err;
+        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+    }
+    if (connected) {
+        ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL);
+        // The running instance answers once it has taken the request.
+        if (waitFor(fd, POLLIN, kAnswerMs)) {
+            char answer[16];
+            (void)::recv(fd, answer, sizeof answer, 0);
+        }
+    }
+    ::close(fd);
+    return connected;
 }
 }
 
@@ -83,7 +126,13 @@ SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(p
     lockPath = dir + QLatin1Char('/') + channel + QStringLiteral(".lock");
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (listening < 0)
+        return;
+    ::close(listening);
+    ::unlink(QFile::encodeName(path).constData());
+}
 
 SingleInstance::Role SingleInstance::start()
 {
@@ -102,26 +151,67 @@ SingleInstance::Role SingleInstance::start()
     }
     if (tellRunning(path))
         return Role::Secondary;
-    // Nobody answered: a socket file left by a crash is stale.
-    QLocalServer::removeServer(path);
-    server = new QLocalServer(this);
-    server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server->listen(path)) {
-        qCWarning(lcPlatform) << "single-instance channel: cannot listen at" << path << ":" << server->errorString()
+    auto fail = [this](const char *what) {
+        qCWarning(lcPlatform) << "single-instance channel: cannot" << what << path << ":" << qt_error_string(errno)
                               << "; running on our own";
+        if (listening >= 0)
+            ::close(listening);
+        listening = -1;
         return Role::Failed;
+    };
+    sockaddr_un addr;
+    if (!socketAddress(path, addr)) {
+        errno = ENAMETOOLONG;
+        return fail("listen at");
     }
-    connect(server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket *c = server->nextPendingConnection()) {
-            connect(c, &QLocalSocket::readyRead, this, [this, c] {
-                if (c->readAll().contains("activate")) {
-                    c->write("ok\n");
-                    c->flush();
-                    emit activationRequested();
-                }
-            });
-            connect(c, &QLocalSocket::disconnected, c, &QObject::deleteLater);
-        }
-    });
+    // Nobody answered: a socket file left by a crash is stale.
+    ::unlink(addr.sun_path);
+    listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listening < 0)
+        return fail("open a socket for");
+    if (::bind(listening, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) != 0)
+        return fail("bind");
+    // The folder is closed to others already; the socket is too.
+    ::chmod(addr.sun_path, S_IRUSR | S_IWUSR);
+    if (::listen(listening, 8) != 0) {
+        const int err = errno;
+        ::unlink(addr.sun_path);
+        errno = err;
+        return fail("listen at");
+    }
+    auto *notifier = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
     return Role::Primary;
+}
+
+void SingleInstance::acceptRequests()
+{
+    for (;;) {
+        const int peer = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (peer < 0)
+            return; // EAGAIN: all taken; anything else: that caller gives up
+        auto *notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
+        connect(notifier, &QSocketNotifier::activated, this, [this, peer, notifier] { readRequest(peer, notifier); });
+    }
+}
+
+void SingleInstance::readRequest(int peer, QSocketNotifier *notifier)
+{
+    // A request fits in one read; a caller that sends something else, or
+    // sends it in pieces, is simply hung up on.
+    char got[64];
+    ssize_t n;
+    do
+        n = ::recv(peer, got, sizeof got, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return;
+    const bool asked = n > 0 && QByteArrayView(got, n).contains(QByteArrayView(kRequest, sizeof kRequest - 1));
+    if (asked)
+        ::send(peer, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+    ::close(peer);
+    if (asked)
+        emit activationRequested();
 }

@@ -2,11 +2,12 @@
 // One running instance per user and display: a second start asks the first
 // to come forward and ends. The channel is a local socket in the user's
 // private runtime folder; a lock file makes connect-or-listen atomic between
-// starts.
+// starts. Plain Unix sockets: a network library, with the security
+// libraries it pulls in, would cost every start more than this channel does.
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // A folder that is ours and closed to everyone else (not a link).
 bool IsPrivateFolder(const QString &path);
@@ -34,7 +35,10 @@ signals:
     void activationRequested();
 
 private:
+    void acceptRequests();
+    void readRequest(int peer, QSocketNotifier *notifier);
+
     QString path;
     QString lockPath;
-    QLocalServer *server = nullptr;
+    int listening = -1;
 };

@@ -1,12 +1,17 @@
 // The single-instance channel: a private folder, one channel per display.
 #include "singleinstance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstring>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -124,3 +129,110 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChannelName, ::testing::Values(
     ChannelCase{"Wayland", "wayland", "wayland-1", "glyvant-wayland-wayland-1"},
     ChannelCase{"Offscreen", "offscreen", "offscreen", "glyvant-offscreen-offscreen"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+QCoreApplication &eventLoop()
+{
+    static int argc = 1;
+    static char name[] = "unit_logic";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Runs what a second start does on a thread of its own while this one
+// answers, as the running instance would.
+template<typename F>
+auto whileAnswering(F &&second)
+{
+    auto result = std::async(std::launch::async, std::forward<F>(second));
+    while (result.wait_for(std::chrono::milliseconds(5)) != std::future_status::ready)
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    return result.get();
+}
+
+struct Channel {
+    QTemporaryDir runtime;
+    ScopedEnv env{"XDG_RUNTIME_DIR", QFile::encodeName(runtime.path())};
+    QString socketFile() const { return QDir(runtime.path()).entryList({QStringLiteral("*.sock")}, QDir::System).value(0); }
+};
+}
+
+TEST(SingleInstanceChannel, SecondStartAsksTheFirstToComeForwardAndEnds)
+{
+    eventLoop();
+    Channel channel;
+    SingleInstance first;
+    int asked = 0;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&asked] { ++asked; });
+    ASSERT_EQ(first.start(), SingleInstance::Role::Primary);
+    const QString socket = channel.runtime.filePath(channel.socketFile());
+    EXPECT_EQ(QFileInfo(socket).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup),
+              QFileDevice::Permissions());
+
+    for (int start = 1; start <= 2; ++start) {
+        const SingleInstance::Role role = whileAnswering([] { return SingleInstance().start(); });
+        EXPECT_EQ(role, SingleInstance::Role::Secondary) << "start " << start;
+        EXPECT_EQ(asked, start);
+    }
+}
+
+TEST(SingleInstanceChannel, OnlyTheRequestBringsItForward)
+{
+    eventLoop();
+    Channel channel;
+    SingleInstance first;
+    int asked = 0;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&asked] { ++asked; });
+    ASSERT_EQ(first.start(), SingleInstance::Role::Primary);
+    const QByteArray socket = QFile::encodeName(channel.runtime.filePath(channel.socketFile()));
+    // A caller that says something else, and one that says nothing and
+    // hangs up: neither brings the window forward nor blocks the next.
+    for (const QByteArray &said : {QByteArray("hello\n"), QByteArray()}) {
+        whileAnswering([&socket, &said] {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, socket.constData(), size_t(socket.size()));
+            EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+            if (!said.isEmpty()) {
+                EXPECT_EQ(::write(fd, said.constData(), size_t(said.size())), said.size());
+            }
+            ::shutdown(fd, SHUT_WR);
+            char answer[8];
+            ::read(fd, answer, sizeof answer); // the other end hangs up
+            ::close(fd);
+            return 0;
+        });
+    }
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(whileAnswering([] { return SingleInstance().start(); }), SingleInstance::Role::Secondary);
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(SingleInstanceChannel, ASocketLeftByACrashIsTakenOver)
+{
+    eventLoop();
+    Channel channel;
+    {
+        SingleInstance first;
+        ASSERT_EQ(first.start(), SingleInstance::Role::Primary);
+    }
+    EXPECT_TRUE(channel.socketFile().isEmpty()) << "an instance that ends removes its socket";
+
+    // A socket file nobody listens at any more.
+    const QString stale = channel.runtime.filePath(InstanceChannelName(QStringLiteral("glyvant")) + QStringLiteral(".sock"));
+    const QByteArray path = QFile::encodeName(stale);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.constData(), size_t(path.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(stale));
+
+    SingleInstance next;
+    EXPECT_EQ(next.start(), SingleInstance::Role::Primary);
+    EXPECT_EQ(whileAnswering([] { return SingleInstance().start(); }), SingleInstance::Role::Secondary);
+}
