@@ -12,7 +12,6 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <cstdio>
-#include <future>
 
 #ifndef GLYVANT_VERSION
 #define GLYVANT_VERSION "0"
@@ -66,15 +65,8 @@ int main(int argc, char **argv)
     const Places places = Places::current(programFile(argv[0]));
     const QStringList lookedIn = DatabaseCandidates(command.databaseFile, places);
     const QString databasePath = FirstExistingFile(lookedIn);
-    // Reading ~59,000 records takes as long as building the windows: read
-    // them meanwhile, on a connection of their own.
-    std::future<RecordList::Snapshot> records;
     QString missing;
-    if (!databasePath.isEmpty()) {
-        records = std::async(std::launch::async, [databasePath] {
-            return RecordList::load(databasePath, RecordOrder::CodePoint);
-        });
-    } else {
+    if (databasePath.isEmpty()) {
         missing = QStringLiteral("データベースのファイルが見つかりません． \n\n探した場所：\n") + lookedIn.join(QLatin1Char('\n'));
         print(stderr, QStringLiteral("glyvant: ") + missing + QLatin1Char('\n'));
         if (!canShowWindows())
@@ -103,7 +95,6 @@ int main(int argc, char **argv)
     options.settingsReadPath = settingsFiles.read;
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
-    options.preloadedRecords = [&records] { return records.get(); };
     MainWindow window(options);
     // Transient for the main window: the window manager keeps it above it.
     VariantWindow variants(*platform, &window);

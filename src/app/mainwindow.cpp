@@ -30,6 +30,8 @@ constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
 constexpr int kMinHeight = 200;
+// More records than the tallest window shows at once.
+constexpr int kFirstRecords = 128;
 
 QFont pixelFont(const QString &family, int px)
 {
@@ -74,6 +76,9 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connectGlyphGrid();
     buildPanelParts();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
+    connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
+        warn(QStringLiteral("データベース"), QStringLiteral("レコード一覧を読み切れませんでした．\n%1").arg(message));
+    });
     connect(recordGrid, &QTableView::clicked, this, [this] { guarded([this] { relocateCurrentRecord(); }); });
     connect(recordGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int section) { guarded([&] { recordTitleClicked(section); }); });
@@ -92,9 +97,10 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);
     openDatabase();
-    // The browser's icon asks the desktop's MIME and icon databases: not
-    // something the first paint waits for.
-    QTimer::singleShot(0, this, &MainWindow::showBrowserIcon);
+    // What the first paint does not need waits for it: the rest of the
+    // record list, and the browser's icon (the desktop's MIME and icon
+    // databases).
+    glyphGrid->viewport()->installEventFilter(this);
     loadSettings();
     showStayOnTopMark();
     layoutChildren();
@@ -170,11 +176,9 @@ void MainWindow::openDatabase()
     // Opening the record list shows its first record's family.
     try {
         data.open(path);
-        std::optional<RecordList::Snapshot> loaded;
-        if (opt.preloadedRecords)
-            loaded = std::exchange(opt.preloadedRecords, nullptr)();
-        if (loaded && loaded->order == RecordOrder::CodePoint)
-            records.open(std::move(*loaded));
+        // A screen full of records now, the rest once the window is painted.
+        if (auto first = RecordList::loadFirst(data.database(), RecordOrder::CodePoint, kFirstRecords))
+            records.open(std::move(*first));
         else
             records.open(RecordOrder::CodePoint);
         tellIfOutdated();
@@ -348,6 +352,15 @@ bool MainWindow::event(QEvent *e)
 
 bool MainWindow::eventFilter(QObject *o, QEvent *e)
 {
+    if (e->type() == QEvent::Paint && o == glyphGrid->viewport()) {
+        o->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] {
+            if (data.isOpen())
+                records.loadRest(data.database().path());
+            showBrowserIcon();
+        });
+        return false;
+    }
     if (e->type() == QEvent::MouseButtonDblClick && (o == codeLine || o == readingLine)) {
         static_cast<QLineEdit *>(o)->selectAll();
         return true;

@@ -41,9 +41,6 @@ struct MainWindowOptions {
     QString settingsReadPath;
     Platform *platform = nullptr; // default: the one for this system
     bool showErrors = true;       // message boxes; tests read lastError instead
-    // The record list read beforehand (the program reads it while the
-    // windows are built); the set-up waits for it instead of reading it.
-    std::function<RecordList::Snapshot()> preloadedRecords;
 };
 
 class MainWindow : public QWidget {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 #include <algorithm>
+#include <climits>
 #include <fstream>
 #include <initializer_list>
 #include <sqlite3.h>
@@ -122,6 +123,24 @@ void Database::open(const QString &path)
 bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
 bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
 bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion; }
+
+std::string Database::blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length)
+{
+    if (!handle)
+        throw notOpen();
+    sqlite3_blob *raw = nullptr;
+    if (sqlite3_blob_open(handle.get(), "main", table, column, rowid, 0, &raw) != SQLITE_OK) {
+        sqlite3_blob_close(raw);
+        throw DbError(lastError());
+    }
+    const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob *)> blob(raw, sqlite3_blob_close);
+    const qint64 size = sqlite3_blob_bytes(raw);
+    const qint64 n = std::clamp<qint64>(std::min(length, size - offset), 0, INT_MAX);
+    std::string out(size_t(n), '\0');
+    if (n > 0 && sqlite3_blob_read(raw, out.data(), int(n), int(offset)) != SQLITE_OK)
+        throw DbError(lastError());
+    return out;
+}
 
 void Database::close()
 {

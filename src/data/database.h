@@ -51,6 +51,9 @@ public:
     bool hasReadingIndex() const;
     // Whether the file holds the record list packed in one value.
     bool hasRecordPack() const;
+    // Up to length bytes at offset of one blob value, read without reading
+    // the rest of it: fewer where the value ends. Throws DbError.
+    std::string blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length);
 
 private:
     friend class Statement;

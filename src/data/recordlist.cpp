@@ -1,5 +1,7 @@
 #include "recordlist.h"
 
+#include <algorithm>
+
 namespace {
 std::string_view orderSql(RecordOrder order)
 {
@@ -15,10 +17,40 @@ std::string_view orderSql(RecordOrder order)
 
 void RecordList::close()
 {
+    rest = {};
     data = Snapshot{};
     cur = -1;
     opened = false;
     emit rowsReplaced();
+}
+
+namespace {
+uint32_t littleEndian32(std::string_view b, size_t at)
+{
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i)
+        v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
+    return v;
+}
+constexpr size_t kSpanBytes = 24; // three texts, offset and length each
+}
+
+bool RecordList::decode(std::string_view spans, size_t count, std::string &&texts, Snapshot &out)
+{
+    if (spans.size() / kSpanBytes < count)
+        return false;
+    out.arena = std::move(texts);
+    out.rows.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Snapshot::Span sp[3];
+        for (size_t c = 0; c < 3; ++c) {
+            sp[c] = {littleEndian32(spans, i * kSpanBytes + c * 8), littleEndian32(spans, i * kSpanBytes + c * 8 + 4)};
+            if (size_t(sp[c].offset) + sp[c].size > out.arena.size())
+                return false;
+        }
+        out.rows[i] = {sp[0], sp[1], sp[2]};
+    }
+    return true;
 }
 
 bool RecordList::unpack(Database &database, Snapshot &out)
@@ -27,29 +59,40 @@ bool RecordList::unpack(Database &database, Snapshot &out)
     if (!st.next())
         return false;
     const std::string_view blob = st.bytes(0);
-    auto number = [&blob](size_t at) {
-        uint32_t v = 0;
-        for (int i = 0; i < 4; ++i)
-            v |= uint32_t(uint8_t(blob[at + size_t(i)])) << (8 * i);
-        return v;
-    };
     if (blob.size() < 4)
         return false;
-    const size_t n = number(0), head = 4 + n * 24;
-    if (n > blob.size() / 24 || head > blob.size())
+    const size_t n = littleEndian32(blob, 0), head = 4 + n * kSpanBytes;
+    if (n > blob.size() / kSpanBytes || head > blob.size())
         return false;
-    out.arena.assign(blob.substr(head));
-    out.rows.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        Snapshot::Span sp[3];
-        for (size_t c = 0; c < 3; ++c) {
-            sp[c] = {number(4 + i * 24 + c * 8), number(8 + i * 24 + c * 8)};
-            if (size_t(sp[c].offset) + sp[c].size > out.arena.size())
-                return false;
-        }
-        out.rows[i] = {sp[0], sp[1], sp[2]};
-    }
+    if (!decode(blob.substr(4, n * kSpanBytes), n, std::string(blob.substr(head)), out))
+        return false;
+    out.all = n;
     return true;
+}
+
+std::optional<RecordList::Snapshot> RecordList::loadFirst(Database &database, RecordOrder order, int wanted)
+{
+    if (order != RecordOrder::CodePoint || !database.hasRecordPack() || wanted < 0)
+        return std::nullopt;
+    // The pack's row 0 ("ord" is its rowid): the count, the spans, the texts in row order.
+    const std::string lead = database.blobPart("recordpack", "rows", 0, 0, 4 + qint64(wanted) * qint64(kSpanBytes));
+    if (lead.size() < 4)
+        return std::nullopt;
+    const size_t n = littleEndian32(lead, 0);
+    const size_t k = std::min({n, size_t(wanted), (lead.size() - 4) / kSpanBytes});
+    size_t end = 0;
+    for (size_t i = 0; i < k; ++i)
+        for (size_t c = 0; c < 3; ++c) {
+            const size_t at = 4 + i * kSpanBytes + c * 8;
+            end = std::max<size_t>(end, size_t(littleEndian32(lead, at)) + littleEndian32(lead, at + 4));
+        }
+    Snapshot s;
+    s.order = order;
+    std::string texts = database.blobPart("recordpack", "rows", 0, 4 + qint64(n) * qint64(kSpanBytes), qint64(end));
+    if (!decode(std::string_view(lead).substr(4), k, std::move(texts), s))
+        return std::nullopt;
+    s.all = n;
+    return s;
 }
 
 void RecordList::fill(Database &database, Snapshot &out)
@@ -64,6 +107,7 @@ void RecordList::fill(Database &database, Snapshot &out)
         }
         out.arena.clear();
         out.rows.clear();
+        out.all = 0;
     }
     // Straight from SQLite: only three columns are needed to show and locate.
     Statement st(database, orderSql(out.order));
@@ -80,6 +124,7 @@ void RecordList::fill(Database &database, Snapshot &out)
     out.rows.reserve(65536);
     while (st.next())
         out.rows.push_back(Snapshot::Packed{col(cm), col(cu), col(cf)});
+    out.all = out.rows.size();
     // The views point into the buffer: index only once it has stopped growing.
     out.byMJcode.build(out, &Snapshot::Packed::mjcode);
     out.byUcs.build(out, &Snapshot::Packed::ucs);
@@ -97,6 +142,7 @@ RecordList::Snapshot RecordList::load(const QString &databasePath, RecordOrder o
 
 void RecordList::open(RecordOrder order)
 {
+    rest = {};
     Snapshot s;
     s.order = order;
     try {
@@ -113,6 +159,7 @@ void RecordList::open(RecordOrder order)
 void RecordList::open(Snapshot &&loaded)
 {
     // One reset of the record grid, with the new rows in place.
+    rest = {};
     data = std::move(loaded);
     cur = -1;
     opened = true;
@@ -123,27 +170,86 @@ void RecordList::open(Snapshot &&loaded)
     }
 }
 
+void RecordList::loadRest(const QString &databasePath)
+{
+    if (data.complete() || rest.valid())
+        return;
+    rest = std::async(std::launch::async, [databasePath, order = data.order] { return load(databasePath, order); });
+}
+
+void RecordList::complete() const
+{
+    Snapshot full;
+    QString failure;
+    try {
+        if (rest.valid()) {
+            full = rest.get();
+        } else if (db) {
+            full.order = data.order;
+            fill(*db, full);
+        } else {
+            failure = QStringLiteral("データベースが開かれていません．");
+        }
+    } catch (const DbError &e) {
+        failure = e.message();
+    }
+    const bool same = failure.isEmpty() && full.total() == data.total();
+    if (failure.isEmpty())
+        data = std::move(full);
+    else
+        data.all = data.rows.size(); // what was read is all there is
+    if (same)
+        return;
+    // The file changed or broke since the first rows were read. Rows the
+    // views ask for meanwhile read as empty; once the call that got here
+    // is over, they start over, as after an open.
+    auto *self = const_cast<RecordList *>(this);
+    QMetaObject::invokeMethod(self, [self, failure] {
+        emit self->rowsReplaced();
+        if (self->cur >= self->count()) {
+            self->cur = self->count() > 0 ? 0 : -1;
+            if (self->cur >= 0)
+                emit self->moved(self->cur);
+        }
+        if (!failure.isEmpty())
+            emit self->restFailed(failure);
+    }, Qt::QueuedConnection);
+}
+
 RecordList::Row RecordList::row(int i) const
 {
-    const auto &p = data.rows[size_t(i)];
-    return {data.text(p.mjcode), data.text(p.ucs), data.text(p.font)};
+    const Snapshot &s = rows(size_t(i));
+    if (size_t(i) >= s.rows.size())
+        return {};
+    const auto &p = s.rows[size_t(i)];
+    return {s.text(p.mjcode), s.text(p.ucs), s.text(p.font)};
+}
+
+QString RecordList::font(int i) const
+{
+    const Snapshot &s = rows(size_t(i));
+    return size_t(i) < s.rows.size() ? s.text(s.rows[size_t(i)].font) : QString();
 }
 
 QString RecordList::value(Column column) const
 {
     if (cur < 0 || cur >= count())
         return {};
-    const auto &r = data.rows[size_t(cur)];
-    return data.text(column == Column::MJcode ? r.mjcode : r.ucs);
+    const Snapshot &s = rows(size_t(cur));
+    if (size_t(cur) >= s.rows.size())
+        return {};
+    const auto &r = s.rows[size_t(cur)];
+    return s.text(column == Column::MJcode ? r.mjcode : r.ucs);
 }
 
 int RecordList::find(Column column, const QString &text) const
 {
     const QByteArray key = text.toUtf8();
     const std::string_view k(key.constData(), size_t(key.size()));
+    const Snapshot &s = rows(data.total()); // the index covers every row
     if (column == Column::MJcode)
-        return data.byMJcode.find(data, &Snapshot::Packed::mjcode, k);
-    return data.byUcs.find(data, &Snapshot::Packed::ucs, k);
+        return s.byMJcode.find(s, &Snapshot::Packed::mjcode, k);
+    return s.byUcs.find(s, &Snapshot::Packed::ucs, k);
 }
 
 void RecordList::setCurrent(int index)
@@ -196,6 +302,8 @@ void RecordList::Snapshot::FirstRowIndex::build(const Snapshot &list, Span Packe
 int RecordList::Snapshot::FirstRowIndex::find(const Snapshot &list, Span Packed::*column, std::string_view key) const
 {
     if (table.empty())
+        return -1;
+    if (table.empty()) // rows that were never indexed
         return -1;
     const size_t mask = table.size() - 1;
     for (size_t at = hashOf(key) & mask; table[at] != 0; at = (at + 1) & mask)

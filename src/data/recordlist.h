@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,6 +29,9 @@ public:
     class Snapshot {
     public:
         RecordOrder order = RecordOrder::CodePoint;
+        // Rows in all: more than are held while only the first are read.
+        size_t total() const { return all; }
+        bool complete() const { return rows.size() == all; }
 
     private:
         friend class RecordList;
@@ -48,11 +52,16 @@ public:
         QString text(Span s) const { return QString::fromUtf8(arena.data() + s.offset, qsizetype(s.size)); }
         std::string arena;
         std::vector<Packed> rows;
+        size_t all = 0;
         FirstRowIndex byMJcode, byUcs;
     };
     // Reads the rows of an order on a connection of its own: safe on a
-    // thread of its own while the windows are built. Throws DbError.
+    // thread of its own. Throws DbError.
     static Snapshot load(const QString &databasePath, RecordOrder order);
+    // The first rows of the order (a screen full) and the number of rows in
+    // all, read without reading the others: from the builder's pack, so
+    // nothing when the database has none. Throws DbError.
+    static std::optional<Snapshot> loadFirst(Database &db, RecordOrder order, int rows);
 
     explicit RecordList(Database *database, QObject *parent = nullptr) : QObject(parent), db(database) {}
 
@@ -60,16 +69,21 @@ public:
     // current and moved() is emitted once. Throws DbError; the list is then
     // closed.
     void open(RecordOrder order);
-    // The same with rows loaded beforehand.
+    // The same with rows loaded beforehand. Of rows from loadFirst() the
+    // rest is read when first needed (any row past them, or a find), or
+    // beforehand by loadRest().
     void open(Snapshot &&loaded);
+    // Starts reading the rest of the rows on a thread of its own.
+    void loadRest(const QString &databasePath);
+    bool isComplete() const { return data.complete(); }
     void close();
     bool isOpen() const { return opened; }
     RecordOrder order() const { return data.order; }
 
-    int count() const { return int(data.rows.size()); }
+    int count() const { return int(data.total()); }
     int current() const { return cur; }
     Row row(int i) const;
-    QString font(int i) const { return data.text(data.rows[size_t(i)].font); }
+    QString font(int i) const;
     // Of the current row; empty when there is none.
     QString value(Column column) const;
 
@@ -87,14 +101,29 @@ signals:
     void rowsReplaced();
     // A row became current, or was located again.
     void moved(int row);
+    // The rest of the rows could not be read; the list holds the first.
+    void restFailed(const QString &message);
 
 private:
     static void fill(Database &db, Snapshot &out);
     // The rows of the builder's pack; false when it is absent or does not add up.
     static bool unpack(Database &db, Snapshot &out);
+    // Rows [0, count) from their spans and the text area (or its start).
+    static bool decode(std::string_view spans, size_t count, std::string &&texts, Snapshot &out);
+    // Brings in the rest of the rows; what the views were told stays valid
+    // until a queued rowsReplaced() when they differ.
+    void complete() const;
+    const Snapshot &rows(size_t needed) const
+    {
+        if (needed >= data.rows.size() && !data.complete())
+            complete();
+        return data;
+    }
 
     Database *db;
-    Snapshot data;
+    // Filled in on first need, from const readers too.
+    mutable Snapshot data;
+    mutable std::future<Snapshot> rest;
     int cur = -1;
     bool opened = false;
 };

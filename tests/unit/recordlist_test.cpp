@@ -1,6 +1,10 @@
 #include "fixturedb.h"
 #include "recordlist.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using Column = RecordList::Column;
@@ -111,4 +115,120 @@ TEST_F(RecordListTest, FailedOpenClosesTheList)
     EXPECT_THROW(list.open(RecordOrder::StrokesAndRadical), DbError);
     EXPECT_FALSE(list.isOpen());
     EXPECT_EQ(list.count(), 0);
+}
+
+// ---- a screen full of records first, the rest when needed ----
+
+namespace {
+QCoreApplication &eventLoop()
+{
+    static int argc = 1;
+    static char name[] = "unit_data";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+}
+
+class FirstRecords : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        eventLoop();
+        if (FullDatabasePath().isEmpty())
+            GTEST_SKIP() << "default database not built";
+        db.open(FullDatabasePath());
+        whole.open(RecordOrder::CodePoint);
+        QObject::connect(&list, &RecordList::rowsReplaced, [this] { ++resets; });
+        QObject::connect(&list, &RecordList::restFailed, [this](const QString &m) { failures << m; });
+    }
+    void openFirst(int rows)
+    {
+        auto first = RecordList::loadFirst(db, RecordOrder::CodePoint, rows);
+        ASSERT_TRUE(first.has_value());
+        list.open(std::move(*first));
+        resets = 0;
+    }
+    Database db;
+    RecordList whole{&db}, list{&db};
+    int resets = 0;
+    QStringList failures;
+};
+
+TEST_F(FirstRecords, CountAndFirstRowsAtOnceTheRestWhenAsked)
+{
+    openFirst(16);
+    EXPECT_FALSE(list.isComplete());
+    ASSERT_EQ(list.count(), whole.count());
+    EXPECT_GT(list.count(), 50000);
+    for (int i = 0; i < 16; ++i)
+        ASSERT_EQ(list.row(i).mjcode, whole.row(i).mjcode) << i;
+    EXPECT_EQ(list.value(Column::MJcode), whole.value(Column::MJcode));
+    EXPECT_FALSE(list.isComplete()) << "the first rows need nothing more";
+
+    // A row past them, and a find, read the rest: the same rows.
+    EXPECT_EQ(list.font(30000), whole.font(30000));
+    EXPECT_TRUE(list.isComplete());
+    EXPECT_EQ(list.find(Column::Ucs, QStringLiteral("U+9089")), whole.find(Column::Ucs, QStringLiteral("U+9089")));
+    EXPECT_EQ(list.row(list.count() - 1).mjcode, whole.row(whole.count() - 1).mjcode);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets, 0) << "the views were told the right count from the start";
+    EXPECT_TRUE(failures.isEmpty());
+}
+
+TEST_F(FirstRecords, FindBeforeTheBackgroundReadIsDoneWaitsForIt)
+{
+    openFirst(8);
+    list.loadRest(db.path());
+    EXPECT_TRUE(list.locate(Column::MJcode, QStringLiteral("MJ028000")));
+    EXPECT_EQ(list.current(), whole.find(Column::MJcode, QStringLiteral("MJ028000")));
+    ASSERT_TRUE(whole.locate(Column::MJcode, QStringLiteral("MJ028000")));
+    EXPECT_EQ(list.value(Column::Ucs), whole.value(Column::Ucs));
+    for (int i : {0, 1000, 40000, list.count() - 1})
+        EXPECT_EQ(list.row(i).font, whole.row(i).font) << i;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(resets, 0);
+}
+
+TEST_F(FirstRecords, MoreThanThereAreIsAllOfThem)
+{
+    FixtureDb small{"schema.sql", "browse.sql"};
+    Database plain;
+    plain.open(small.path());
+    EXPECT_FALSE(RecordList::loadFirst(plain, RecordOrder::CodePoint, 16)) << "a database without the pack";
+    EXPECT_FALSE(RecordList::loadFirst(db, RecordOrder::StrokesAndRadical, 16)) << "only the start-up order is packed";
+    auto none = RecordList::loadFirst(db, RecordOrder::CodePoint, 0);
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->total(), size_t(whole.count()));
+}
+
+TEST_F(FirstRecords, ARestThatCannotBeReadLeavesAConsistentListAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(QStringLiteral("IPAmj.db3"));
+    ASSERT_TRUE(QFile::copy(FullDatabasePath(), copy));
+    Database cut;
+    cut.open(copy);
+    RecordList broken(&cut);
+    int brokenResets = 0;
+    QStringList said;
+    QObject::connect(&broken, &RecordList::rowsReplaced, [&] { ++brokenResets; });
+    QObject::connect(&broken, &RecordList::restFailed, [&](const QString &m) { said << m; });
+    auto first = RecordList::loadFirst(cut, RecordOrder::CodePoint, 16);
+    ASSERT_TRUE(first);
+    broken.open(std::move(*first));
+    brokenResets = 0;
+    QFile(copy).resize(QFileInfo(copy).size() / 8);
+
+    // A view asking for a row past the first gets nothing, not a crash...
+    EXPECT_EQ(broken.font(30000), QString());
+    EXPECT_EQ(broken.row(5).mjcode, whole.row(5).mjcode);
+    // ...and, after the call that asked, starts over with what there is.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(brokenResets, 1);
+    EXPECT_EQ(broken.count(), 16);
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_FALSE(said.front().isEmpty());
+    EXPECT_EQ(broken.find(Column::Ucs, QStringLiteral("U+9089")), -1);
+    EXPECT_EQ(broken.current(), 0);
 }
