@@ -1,6 +1,7 @@
 #include "recordlist.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 std::string_view orderSql(RecordOrder order)
@@ -32,25 +33,33 @@ uint32_t littleEndian32(std::string_view b, size_t at)
         v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
     return v;
 }
-constexpr size_t kSpanBytes = 24; // three texts, offset and length each
+// A screen full of rows takes less than this many bytes of the pack.
+constexpr size_t kBytesPerRow = 40;
 }
 
-bool RecordList::decode(std::string_view spans, size_t count, std::string &&texts, Snapshot &out)
+size_t RecordList::decode(std::string &&pack, size_t wanted, Snapshot &out)
 {
-    if (spans.size() / kSpanBytes < count)
-        return false;
-    out.arena = std::move(texts);
-    out.rows.resize(count);
-    for (size_t i = 0; i < count; ++i) {
+    // The row count, then per row three text lengths and the three texts.
+    out.arena = std::move(pack);
+    out.rows.clear();
+    const std::string_view b = out.arena;
+    if (b.size() < 4)
+        return 0;
+    out.rows.reserve(std::min<size_t>(wanted, b.size() / 3));
+    size_t at = 4;
+    while (out.rows.size() < wanted && at + 3 <= b.size()) {
+        const uint32_t len[3] = {uint8_t(b[at]), uint8_t(b[at + 1]), uint8_t(b[at + 2])};
+        at += 3;
+        if (at + len[0] + len[1] + len[2] > b.size())
+            break;
         Snapshot::Span sp[3];
         for (size_t c = 0; c < 3; ++c) {
-            sp[c] = {littleEndian32(spans, i * kSpanBytes + c * 8), littleEndian32(spans, i * kSpanBytes + c * 8 + 4)};
-            if (size_t(sp[c].offset) + sp[c].size > out.arena.size())
-                return false;
+            sp[c] = {uint32_t(at), len[c]};
+            at += len[c];
         }
-        out.rows[i] = {sp[0], sp[1], sp[2]};
+        out.rows.push_back({sp[0], sp[1], sp[2]});
     }
-    return true;
+    return at;
 }
 
 bool RecordList::unpack(Database &database, Snapshot &out)
@@ -61,10 +70,9 @@ bool RecordList::unpack(Database &database, Snapshot &out)
     const std::string_view blob = st.bytes(0);
     if (blob.size() < 4)
         return false;
-    const size_t n = littleEndian32(blob, 0), head = 4 + n * kSpanBytes;
-    if (n > blob.size() / kSpanBytes || head > blob.size())
-        return false;
-    if (!decode(blob.substr(4, n * kSpanBytes), n, std::string(blob.substr(head)), out))
+    const size_t n = littleEndian32(blob, 0);
+    // Every row, ending where the value ends.
+    if (decode(std::string(blob), n, out) != blob.size() || out.rows.size() != n)
         return false;
     out.all = n;
     return true;
@@ -74,23 +82,16 @@ std::optional<RecordList::Snapshot> RecordList::loadFirst(Database &database, Re
 {
     if (order != RecordOrder::CodePoint || !database.hasRecordPack() || wanted < 0)
         return std::nullopt;
-    // The pack's row 0 ("ord" is its rowid): the count, the spans, the texts in row order.
-    const std::string lead = database.blobPart("recordpack", "rows", 0, 0, 4 + qint64(wanted) * qint64(kSpanBytes));
+    // The pack's row 0 ("ord" is its rowid).
+    std::string lead = database.blobPart("recordpack", "rows", 0, 0, 4 + qint64(wanted) * qint64(kBytesPerRow));
     if (lead.size() < 4)
         return std::nullopt;
     const size_t n = littleEndian32(lead, 0);
-    const size_t k = std::min({n, size_t(wanted), (lead.size() - 4) / kSpanBytes});
-    size_t end = 0;
-    for (size_t i = 0; i < k; ++i)
-        for (size_t c = 0; c < 3; ++c) {
-            const size_t at = 4 + i * kSpanBytes + c * 8;
-            end = std::max<size_t>(end, size_t(littleEndian32(lead, at)) + littleEndian32(lead, at + 4));
-        }
     Snapshot s;
     s.order = order;
-    std::string texts = database.blobPart("recordpack", "rows", 0, 4 + qint64(n) * qint64(kSpanBytes), qint64(end));
-    if (!decode(std::string_view(lead).substr(4), k, std::move(texts), s))
-        return std::nullopt;
+    decode(std::move(lead), std::min(n, size_t(wanted)), s);
+    if (s.rows.empty() && n > 0 && wanted > 0)
+        return std::nullopt; // rows longer than a pack of this program has
     s.all = n;
     return s;
 }
@@ -103,6 +104,7 @@ void RecordList::fill(Database &database, Snapshot &out)
         if (unpack(database, out)) {
             out.byMJcode.build(out, &Snapshot::Packed::mjcode);
             out.byUcs.build(out, &Snapshot::Packed::ucs);
+            out.whole = true;
             return;
         }
         out.arena.clear();
@@ -128,6 +130,7 @@ void RecordList::fill(Database &database, Snapshot &out)
     // The views point into the buffer: index only once it has stopped growing.
     out.byMJcode.build(out, &Snapshot::Packed::mjcode);
     out.byUcs.build(out, &Snapshot::Packed::ucs);
+    out.whole = true;
 }
 
 RecordList::Snapshot RecordList::load(const QString &databasePath, RecordOrder order)
@@ -194,10 +197,14 @@ void RecordList::complete() const
         failure = e.message();
     }
     const bool same = failure.isEmpty() && full.total() == data.total();
-    if (failure.isEmpty())
+    if (failure.isEmpty()) {
         data = std::move(full);
-    else
-        data.all = data.rows.size(); // what was read is all there is
+    } else { // what was read is all there is
+        data.all = data.rows.size();
+        data.byMJcode.build(data, &Snapshot::Packed::mjcode);
+        data.byUcs.build(data, &Snapshot::Packed::ucs);
+        data.whole = true;
+    }
     if (same)
         return;
     // The file changed or broke since the first rows were read. Rows the
@@ -246,7 +253,7 @@ int RecordList::find(Column column, const QString &text) const
 {
     const QByteArray key = text.toUtf8();
     const std::string_view k(key.constData(), size_t(key.size()));
-    const Snapshot &s = rows(data.total()); // the index covers every row
+    const Snapshot &s = rows(SIZE_MAX); // the index covers every row
     if (column == Column::MJcode)
         return s.byMJcode.find(s, &Snapshot::Packed::mjcode, k);
     return s.byUcs.find(s, &Snapshot::Packed::ucs, k);

@@ -31,7 +31,8 @@ public:
         RecordOrder order = RecordOrder::CodePoint;
         // Rows in all: more than are held while only the first are read.
         size_t total() const { return all; }
-        bool complete() const { return rows.size() == all; }
+        // Every row read and indexed.
+        bool complete() const { return whole; }
 
     private:
         friend class RecordList;
@@ -53,6 +54,7 @@ public:
         std::string arena;
         std::vector<Packed> rows;
         size_t all = 0;
+        bool whole = false;
         FirstRowIndex byMJcode, byUcs;
     };
     // Reads the rows of an order on a connection of its own: safe on a
@@ -108,14 +110,15 @@ private:
     static void fill(Database &db, Snapshot &out);
     // The rows of the builder's pack; false when it is absent or does not add up.
     static bool unpack(Database &db, Snapshot &out);
-    // Rows [0, count) from their spans and the text area (or its start).
-    static bool decode(std::string_view spans, size_t count, std::string &&texts, Snapshot &out);
+    // Up to wanted rows from the pack (or its start) that become out's
+    // texts: those complete in it. The offset after the last of them.
+    static size_t decode(std::string &&pack, size_t wanted, Snapshot &out);
     // Brings in the rest of the rows; what the views were told stays valid
     // until a queued rowsReplaced() when they differ.
     void complete() const;
     const Snapshot &rows(size_t needed) const
     {
-        if (needed >= data.rows.size() && !data.complete())
+        if (!data.complete() && needed >= data.rows.size())
             complete();
         return data;
     }

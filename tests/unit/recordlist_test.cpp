@@ -232,3 +232,75 @@ TEST_F(FirstRecords, ARestThatCannotBeReadLeavesAConsistentListAndSaysSo)
     EXPECT_EQ(broken.find(Column::Ucs, QStringLiteral("U+9089")), -1);
     EXPECT_EQ(broken.current(), 0);
 }
+
+// ---- the builder's pack: used when it adds up, else the table is read ----
+
+namespace {
+struct PackedRow {
+    const char *mjcode, *ucs, *font;
+};
+QByteArray Pack(uint32_t count, std::initializer_list<PackedRow> rows, const QByteArray &tail = {})
+{
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((count >> (8 * i)) & 0xFF));
+    for (const PackedRow &r : rows) {
+        for (const char *t : {r.mjcode, r.ucs, r.font})
+            b.append(char(qstrlen(t)));
+        b.append(r.mjcode).append(r.ucs).append(r.font);
+    }
+    return b + tail;
+}
+// The browse fixture (10 records) with a pack beside its table.
+QString WithPack(const QByteArray &pack)
+{
+    return FixtureText("schema.sql") + FixtureText("browse.sql")
+           + QStringLiteral("create table recordpack (ord integer primary key, rows blob not null);"
+                            "insert into recordpack values (0, X'%1'); pragma user_version=3;")
+                 .arg(QString::fromLatin1(pack.toHex()));
+}
+const PackedRow kFirst{"MJ000010", "U+4E00", "一"}, kSecond{"MJ000020", "U+4E59", "乙"};
+}
+
+struct PackCase {
+    const char *name;
+    QByteArray pack;
+    int count; // 2 from the pack, 10 from the table
+};
+void PrintTo(const PackCase &c, std::ostream *os) { *os << c.name; }
+class PackedRecords : public ::testing::TestWithParam<PackCase> {};
+TEST_P(PackedRecords, UsedOnlyWhenItAddsUp)
+{
+    eventLoop();
+    const PackCase &c = GetParam();
+    FixtureDb fx{WithPack(c.pack)};
+    Database db;
+    db.open(fx.path());
+    ASSERT_TRUE(db.hasRecordPack());
+    RecordList list(&db);
+    list.open(RecordOrder::CodePoint);
+    EXPECT_EQ(list.count(), c.count);
+    EXPECT_EQ(list.row(0).mjcode, QStringLiteral("MJ000010"));
+
+    // Opened with its first row, the list ends as a full open does; views
+    // that were told another count start over.
+    RecordList first(&db);
+    int resets = 0;
+    QObject::connect(&first, &RecordList::rowsReplaced, [&] { ++resets; });
+    auto one = RecordList::loadFirst(db, RecordOrder::CodePoint, 1);
+    ASSERT_TRUE(one);
+    first.open(std::move(*one));
+    resets = 0;
+    EXPECT_EQ(first.row(0).font, QStringLiteral("一"));
+    first.find(Column::MJcode, QStringLiteral("MJ000020"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.count(), c.count);
+    EXPECT_EQ(resets, c.count == 2 ? 0 : 1);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PackedRecords, ::testing::Values(
+    PackCase{"Whole", Pack(2, {kFirst, kSecond}), 2},
+    PackCase{"CountBeyondItsRows", Pack(3, {kFirst, kSecond}), 10},
+    PackCase{"FewerRowsThanItsCount", Pack(1, {kFirst, kSecond}), 10},
+    PackCase{"LengthPastTheEnd", Pack(2, {kFirst, kSecond}).chopped(1), 10},
+    PackCase{"BytesAfterTheLastRow", Pack(2, {kFirst, kSecond}, "x"), 10}),
+    [](const auto &info) { return std::string(info.param.name); });
