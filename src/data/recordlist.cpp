@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace {
 std::string_view orderSql(RecordOrder order)
@@ -50,14 +53,10 @@ size_t RecordList::decode(std::string &&pack, size_t wanted, Snapshot &out)
     while (out.rows.size() < wanted && at + 3 <= b.size()) {
         const uint32_t len[3] = {uint8_t(b[at]), uint8_t(b[at + 1]), uint8_t(b[at + 2])};
         at += 3;
-        if (at + len[0] + len[1] + len[2] > b.size())
+        if (at + len[0] + len[1] + len[2] > b.size() || at > UINT32_MAX)
             break;
-        Snapshot::Span sp[3];
-        for (size_t c = 0; c < 3; ++c) {
-            sp[c] = {uint32_t(at), len[c]};
-            at += len[c];
-        }
-        out.rows.push_back({sp[0], sp[1], sp[2]});
+        out.rows.push_back(uint32_t(at - 3));
+        at += len[0] + len[1] + len[2];
     }
     return at;
 }
@@ -102,8 +101,8 @@ void RecordList::fill(Database &database, Snapshot &out)
     // step per row. A pack that does not add up is read from the table.
     if (out.order == RecordOrder::CodePoint && database.hasRecordPack()) {
         if (unpack(database, out)) {
-            out.byMJcode.build(out, &Snapshot::Packed::mjcode);
-            out.byUcs.build(out, &Snapshot::Packed::ucs);
+            out.byMJcode.build(out, Snapshot::MJcode);
+            out.byUcs.build(out, Snapshot::Ucs);
             out.whole = true;
             return;
         }
@@ -116,20 +115,25 @@ void RecordList::fill(Database &database, Snapshot &out)
     const int cm = st.column("MJcode"), cu = st.column("ucs"), cf = st.column("font");
     if (cm < 0 || cu < 0 || cf < 0)
         throw DbError(QStringLiteral("レコード一覧に必要な列 (MJcode, ucs, font) がありません．"));
-    auto col = [&out, &st](int c) {
-        const std::string_view t = st.utf8(c);
-        const Snapshot::Span sp{uint32_t(out.arena.size()), uint32_t(t.size())};
-        out.arena.append(t);
-        return sp;
-    };
-    out.arena.reserve(size_t(1) << 20);
+    out.arena.reserve(size_t(3) << 20);
     out.rows.reserve(65536);
-    while (st.next())
-        out.rows.push_back(Snapshot::Packed{col(cm), col(cu), col(cf)});
+    while (st.next()) {
+        const std::string_view t[3] = {st.utf8(cm), st.utf8(cu), st.utf8(cf)};
+        for (const std::string_view x : t)
+            if (x.size() > 255)
+                throw DbError(QStringLiteral("レコード一覧の値が長すぎます (255 バイトまで)：%1")
+                                  .arg(QString::fromUtf8(x.substr(0, 40))));
+        if (out.arena.size() > UINT32_MAX - 3 * 256)
+            throw DbError(QStringLiteral("レコード一覧が大きすぎます．"));
+        out.rows.push_back(uint32_t(out.arena.size()));
+        for (const std::string_view x : t)
+            out.arena.push_back(char(x.size()));
+        for (const std::string_view x : t)
+            out.arena.append(x);
+    }
     out.all = out.rows.size();
-    // The views point into the buffer: index only once it has stopped growing.
-    out.byMJcode.build(out, &Snapshot::Packed::mjcode);
-    out.byUcs.build(out, &Snapshot::Packed::ucs);
+    out.byMJcode.build(out, Snapshot::MJcode);
+    out.byUcs.build(out, Snapshot::Ucs);
     out.whole = true;
 }
 
@@ -177,7 +181,15 @@ void RecordList::loadRest(const QString &databasePath)
 {
     if (data.complete() || rest.valid())
         return;
-    rest = std::async(std::launch::async, [databasePath, order = data.order] { return load(databasePath, order); });
+    rest = std::async(std::launch::async, [databasePath, order = data.order] {
+        Snapshot s = load(databasePath, order);
+#ifdef __GLIBC__
+        // The reading connection's pages are free now; a program that stays
+        // open all day should not keep them.
+        malloc_trim(0);
+#endif
+        return s;
+    });
 }
 
 void RecordList::complete() const
@@ -201,8 +213,8 @@ void RecordList::complete() const
         data = std::move(full);
     } else { // what was read is all there is
         data.all = data.rows.size();
-        data.byMJcode.build(data, &Snapshot::Packed::mjcode);
-        data.byUcs.build(data, &Snapshot::Packed::ucs);
+        data.byMJcode.build(data, Snapshot::MJcode);
+        data.byUcs.build(data, Snapshot::Ucs);
         data.whole = true;
     }
     if (same)
@@ -228,14 +240,13 @@ RecordList::Row RecordList::row(int i) const
     const Snapshot &s = rows(size_t(i));
     if (size_t(i) >= s.rows.size())
         return {};
-    const auto &p = s.rows[size_t(i)];
-    return {s.text(p.mjcode), s.text(p.ucs), s.text(p.font)};
+    return {s.text(size_t(i), Snapshot::MJcode), s.text(size_t(i), Snapshot::Ucs), s.text(size_t(i), Snapshot::Font)};
 }
 
 QString RecordList::font(int i) const
 {
     const Snapshot &s = rows(size_t(i));
-    return size_t(i) < s.rows.size() ? s.text(s.rows[size_t(i)].font) : QString();
+    return size_t(i) < s.rows.size() ? s.text(size_t(i), Snapshot::Font) : QString();
 }
 
 QString RecordList::value(Column column) const
@@ -245,8 +256,7 @@ QString RecordList::value(Column column) const
     const Snapshot &s = rows(size_t(cur));
     if (size_t(cur) >= s.rows.size())
         return {};
-    const auto &r = s.rows[size_t(cur)];
-    return s.text(column == Column::MJcode ? r.mjcode : r.ucs);
+    return s.text(size_t(cur), column == Column::MJcode ? Snapshot::MJcode : Snapshot::Ucs);
 }
 
 int RecordList::find(Column column, const QString &text) const
@@ -255,8 +265,8 @@ int RecordList::find(Column column, const QString &text) const
     const std::string_view k(key.constData(), size_t(key.size()));
     const Snapshot &s = rows(SIZE_MAX); // the index covers every row
     if (column == Column::MJcode)
-        return s.byMJcode.find(s, &Snapshot::Packed::mjcode, k);
-    return s.byUcs.find(s, &Snapshot::Packed::ucs, k);
+        return s.byMJcode.find(s, Snapshot::MJcode, k);
+    return s.byUcs.find(s, Snapshot::Ucs, k);
 }
 
 void RecordList::setCurrent(int index)
@@ -278,43 +288,45 @@ bool RecordList::locate(Column column, const QString &text)
 }
 
 namespace {
-size_t hashOf(std::string_view s)
+// FNV-1a, mixed so that its high bits count too, mapped onto [0, size) by
+// multiplication rather than a mask.
+size_t slotOf(std::string_view s, size_t size)
 {
-    uint64_t h = 1469598103934665603ULL; // FNV-1a
+    uint64_t h = 1469598103934665603ULL;
     for (unsigned char c : s)
         h = (h ^ c) * 1099511628211ULL;
-    return size_t(h ^ (h >> 29));
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return size_t((uint64_t(uint32_t(h >> 32)) * size) >> 32);
 }
 }
 
-void RecordList::Snapshot::FirstRowIndex::build(const Snapshot &list, Span Packed::*column)
+void RecordList::Snapshot::FirstRowIndex::build(const Snapshot &list, Field field)
 {
-    size_t size = 16;
-    while (size < list.rows.size() * 2)
-        size <<= 1;
+    // Two slots for every three rows: short probes, and ~60 KB less than a
+    // power of two per 10,000 rows.
+    const size_t size = std::max<size_t>(16, list.rows.size() + list.rows.size() / 2);
     table.assign(size, 0);
     for (size_t i = 0; i < list.rows.size(); ++i) {
-        const std::string_view key = list.view(list.rows[i].*column);
-        for (size_t at = hashOf(key) & (size - 1);; at = (at + 1) & (size - 1)) {
+        const std::string_view key = list.view(i, field);
+        for (size_t at = slotOf(key, size);; at = at + 1 == size ? 0 : at + 1) {
             if (table[at] == 0) {
                 table[at] = int(i) + 1;
                 break;
             }
-            if (list.view(list.rows[size_t(table[at] - 1)].*column) == key)
+            if (list.view(size_t(table[at] - 1), field) == key)
                 break; // an earlier row holds this text
         }
     }
 }
 
-int RecordList::Snapshot::FirstRowIndex::find(const Snapshot &list, Span Packed::*column, std::string_view key) const
+int RecordList::Snapshot::FirstRowIndex::find(const Snapshot &list, Field field, std::string_view key) const
 {
-    if (table.empty())
-        return -1;
     if (table.empty()) // rows that were never indexed
         return -1;
-    const size_t mask = table.size() - 1;
-    for (size_t at = hashOf(key) & mask; table[at] != 0; at = (at + 1) & mask)
-        if (list.view(list.rows[size_t(table[at] - 1)].*column) == key)
+    for (size_t at = slotOf(key, table.size()); table[at] != 0; at = at + 1 == table.size() ? 0 : at + 1)
+        if (list.view(size_t(table[at] - 1), field) == key)
             return table[at] - 1;
     return -1;
 }

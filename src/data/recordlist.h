@@ -36,23 +36,32 @@ public:
 
     private:
         friend class RecordList;
-        struct Span {
-            uint32_t offset = 0;
-            uint32_t size = 0;
-        };
-        struct Packed {
-            Span mjcode, ucs, font;
-        };
+        enum Field { MJcode, Ucs, Font };
         // Open addressing over row numbers: the first row of each text.
         struct FirstRowIndex {
             std::vector<int> table; // row number + 1; 0 = empty
-            void build(const Snapshot &s, Span Packed::*column);
-            int find(const Snapshot &s, Span Packed::*column, std::string_view key) const;
+            void build(const Snapshot &s, Field field);
+            int find(const Snapshot &s, Field field, std::string_view key) const;
         };
-        std::string_view view(Span s) const { return {arena.data() + s.offset, s.size}; }
-        QString text(Span s) const { return QString::fromUtf8(arena.data() + s.offset, qsizetype(s.size)); }
+        std::string_view view(size_t row, Field field) const
+        {
+            const size_t at = rows[row];
+            const auto len = [this, at](int f) { return size_t(uint8_t(arena[at + size_t(f)])); };
+            size_t start = at + 3;
+            for (int f = 0; f < field; ++f)
+                start += len(f);
+            return {arena.data() + start, len(field)};
+        }
+        QString text(size_t row, Field field) const
+        {
+            const std::string_view v = view(row, field);
+            return QString::fromUtf8(v.data(), qsizetype(v.size()));
+        }
+        // The texts as the builder packs them: per row the byte lengths of
+        // its three texts (a byte each), then the texts.
         std::string arena;
-        std::vector<Packed> rows;
+        // Where each row starts in the arena.
+        std::vector<uint32_t> rows;
         size_t all = 0;
         bool whole = false;
         FirstRowIndex byMJcode, byUcs;

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <hb.h>
 
+#include <QHash>
+
 namespace {
 hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)
 {
@@ -15,6 +17,21 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)
     }
     return hb_blob_create(data->constData(), unsigned(data->size()), HB_MEMORY_MODE_READONLY, data,
                           [](void *d) { delete static_cast<QByteArray *>(d); });
+}
+
+// One face per font for every painter, whatever its size: the tables the
+// shaping reads (the cmap alone is ~280 KB for IPAmj) are copied once.
+hb_face_t *sharedFace(const QRawFont &raw)
+{
+    static QHash<QString, hb_face_t *> faces; // kept for the program's life
+    const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
+    hb_face_t *&face = faces[key];
+    if (!face) {
+        face = hb_face_create_for_tables(referenceTable, new QRawFont(raw),
+                                         [](void *r) { delete static_cast<QRawFont *>(r); });
+        hb_face_set_upem(face, unsigned(raw.unitsPerEm()));
+    }
+    return face;
 }
 }
 
@@ -29,10 +46,7 @@ GlyphPainter::GlyphPainter(const QFont &font) : qfont(font), outlines(kOutlineEl
     raw = QRawFont::fromFont(font);
     if (!raw.isValid())
         return;
-    hb_face_t *face = hb_face_create_for_tables(referenceTable, &raw, nullptr);
-    hb_face_set_upem(face, unsigned(raw.unitsPerEm()));
-    hbFont = hb_font_create(face);
-    hb_face_destroy(face);
+    hbFont = hb_font_create(sharedFace(raw));
     const int upem = int(raw.unitsPerEm());
     hb_font_set_scale(hbFont, upem, upem);
 }

@@ -304,3 +304,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackedRecords, ::testing::Values(
     PackCase{"LengthPastTheEnd", Pack(2, {kFirst, kSecond}).chopped(1), 10},
     PackCase{"BytesAfterTheLastRow", Pack(2, {kFirst, kSecond}, "x"), 10}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(RecordListFromTheTable, ATextLongerThanARecordCanHoldIsRefusedWithAMessage)
+{
+    FixtureDb fx{FixtureText("schema.sql") + FixtureText("browse.sql")
+                 + QStringLiteral("update mj set font = hex(zeroblob(150)) where rowid = 2;")};
+    Database db;
+    db.open(fx.path());
+    RecordList list(&db);
+    try {
+        list.open(RecordOrder::CodePoint);
+        ADD_FAILURE() << "opened";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("長すぎます"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(list.isOpen());
+}
