@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
-#include <QTimer>
 #include <cstdio>
 
 #ifndef GLYVANT_VERSION
@@ -101,7 +100,8 @@ int main(int argc, char **argv)
     window.setVariantWindow(&variants);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);
     window.show();
-    // Reading the icon theme takes milliseconds that the first window need not wait for.
-    QTimer::singleShot(0, &window, [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
+    // Reading the icon theme takes milliseconds that the first paint need not wait for.
+    QObject::connect(&window, &MainWindow::firstPainted, &window,
+                     [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
     return app.exec();
 }

@@ -358,6 +358,7 @@ bool MainWindow::eventFilter(QObject *o, QEvent *e)
             if (data.isOpen())
                 records.loadRest(data.database().path());
             showBrowserIcon();
+            emit firstPainted();
         });
         return false;
     }

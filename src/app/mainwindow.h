@@ -112,6 +112,10 @@ public:
     CopyToast *copyToast = nullptr;
     QLabel *emptyHint = nullptr; // says what the box understands when a search finds nothing
 
+signals:
+    // The glyphs were first painted: what they did not need may start.
+    void firstPainted();
+
 protected:
     void closeEvent(QCloseEvent *e) override;
     void moveEvent(QMoveEvent *e) override;

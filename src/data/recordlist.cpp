@@ -21,6 +21,7 @@ std::string_view orderSql(RecordOrder order)
 
 void RecordList::close()
 {
+    ++restGeneration;
     rest = {};
     data = Snapshot{};
     cur = -1;
@@ -149,6 +150,7 @@ RecordList::Snapshot RecordList::load(const QString &databasePath, RecordOrder o
 
 void RecordList::open(RecordOrder order)
 {
+    ++restGeneration;
     rest = {};
     Snapshot s;
     s.order = order;
@@ -166,6 +168,7 @@ void RecordList::open(RecordOrder order)
 void RecordList::open(Snapshot &&loaded)
 {
     // One reset of the record grid, with the new rows in place.
+    ++restGeneration;
     rest = {};
     data = std::move(loaded);
     cur = -1;
@@ -181,7 +184,21 @@ void RecordList::loadRest(const QString &databasePath)
 {
     if (data.complete() || rest.valid())
         return;
-    rest = std::async(std::launch::async, [databasePath, order = data.order] {
+    const quint64 generation = ++restGeneration;
+    rest = std::async(std::launch::async, [this, databasePath, order = data.order, generation] {
+        // Once read (or failed), the rows are taken in on this object's
+        // thread; a load that was replaced meanwhile is left alone.
+        struct TakeWhenDone {
+            RecordList *list;
+            quint64 generation;
+            ~TakeWhenDone()
+            {
+                QMetaObject::invokeMethod(list, [l = list, g = generation] {
+                    if (g == l->restGeneration && !l->data.complete())
+                        l->complete();
+                }, Qt::QueuedConnection);
+            }
+        } take{this, generation};
         Snapshot s = load(databasePath, order);
 #ifdef __GLIBC__
         // The reading connection's pages are free now; a program that stays

@@ -84,7 +84,8 @@ public:
     // rest is read when first needed (any row past them, or a find), or
     // beforehand by loadRest().
     void open(Snapshot &&loaded);
-    // Starts reading the rest of the rows on a thread of its own.
+    // Starts reading the rest of the rows on a thread of its own; they are
+    // taken in when read, or when first needed if that is sooner.
     void loadRest(const QString &databasePath);
     bool isComplete() const { return data.complete(); }
     void close();
@@ -136,6 +137,7 @@ private:
     // Filled in on first need, from const readers too.
     mutable Snapshot data;
     mutable std::future<Snapshot> rest;
+    quint64 restGeneration = 0; // which rest a finished read belongs to
     int cur = -1;
     bool opened = false;
 };

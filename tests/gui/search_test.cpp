@@ -223,6 +223,29 @@ TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
 }
 
+TEST_F(FullDatabaseSearch, TheRestOfTheRecordsComesOnceTheWindowIsPainted)
+{
+    QSignalSpy painted(form.get(), &MainWindow::firstPainted);
+    RecordList &records = form->recordList();
+    const int all = count(QStringLiteral("select count(*) as n from mj"));
+    EXPECT_EQ(records.count(), all) << "the whole count from the start";
+    EXPECT_FALSE(records.isComplete()) << "a screen full of records before the window shows";
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ASSERT_TRUE(painted.wait(5000) || painted.count() == 1);
+    // The rest arrives without anyone asking, and nothing starts over.
+    QSignalSpy replaced(&records, &RecordList::rowsReplaced);
+    EXPECT_TRUE(QTest::qWaitFor([&records] { return records.isComplete(); }, 5000));
+    EXPECT_EQ(records.count(), all);
+    Query last(lookup.get());
+    last.setSql(QStringLiteral("select MJcode from mj order by ucsnum desc, ivs desc limit 1"));
+    last.open();
+    EXPECT_EQ(records.row(all - 1).mjcode, last.text(QStringLiteral("MJcode")));
+    EXPECT_GE(records.find(RecordList::Column::Ucs, QStringLiteral("U+9089")), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(replaced.count(), 0);
+}
+
 // ---- the Enter that starts a search, and the keys held with it ----
 
 namespace {
