@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <cstdio>
+#include <memory>
 
 #ifndef GLYVANT_VERSION
 #define GLYVANT_VERSION "0"
@@ -95,13 +96,16 @@ int main(int argc, char **argv)
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
     MainWindow window(options);
-    // Transient for the main window: the window manager keeps it above it.
-    VariantWindow variants(*platform, &window);
-    window.setVariantWindow(&variants);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);
+    // Neither the variant window nor the icon theme is needed before the
+    // glyphs are on the screen; nothing can ask for variants sooner.
+    std::unique_ptr<VariantWindow> variants;
+    QObject::connect(&window, &MainWindow::firstPainted, &window, [&variants, &platform, &window] {
+        // Transient for the main window: the window manager keeps it above it.
+        variants = std::make_unique<VariantWindow>(*platform, &window);
+        window.setVariantWindow(variants.get());
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID)));
+    });
     window.show();
-    // Reading the icon theme takes milliseconds that the first paint need not wait for.
-    QObject::connect(&window, &MainWindow::firstPainted, &window,
-                     [] { QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral(GLYVANT_APP_ID))); });
     return app.exec();
 }
