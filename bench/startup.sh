@@ -3,7 +3,9 @@
 # with the full database and for a bare Qt Widgets window, interleaved in one
 # run under Xvfb + openbox (the yardstick draws a grid of IPAmj glyphs; an
 # empty window beside it); then the program's resident memory after start.
-# usage: bench/startup.sh BUILD_DIR [runs] [PROGRAM]   (PROGRAM: another build of glyvant)
+# usage: bench/startup.sh BUILD_DIR [runs] [PROGRAM [DATABASE]]
+#   PROGRAM: another build of glyvant; DATABASE: the file it reads (an older
+#   build may need the database of its own format)
 set -euo pipefail
 build=$(readlink -f "$1")
 runs=${2:-15}
@@ -19,7 +21,7 @@ for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 export XDG_RUNTIME_DIR="$work/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
 mkdir "$work/bin" "$work/data"
 cp "$program" "$work/bin/glyvant"
-ln -s "$build/data/IPAmj.db3" "$work/data/IPAmj.db3"
+ln -s "$(readlink -f "${4:-$build/data/IPAmj.db3}")" "$work/data/IPAmj.db3"
 
 # Every change of the managed-window list, time-stamped.
 coproc SPY { xprop -root -spy _NET_CLIENT_LIST | while read -r l; do echo "$(date +%s%N) $(wc -w <<<"$l")"; done; }
@@ -30,13 +32,19 @@ measure() { # command... -> $ms, milliseconds to the first managed window
   t0=$(date +%s%N)
   (cd "$work/data" && exec "$@" >/dev/null 2>&1) &
   pid=$!
-  while read -r t n <&"${SPY[0]}"; do [ "$n" -gt "$base" ] && break; done
+  while :; do
+    read -t 20 -r t n <&"${SPY[0]}" || { echo "no window appeared for: $*" >&2; exit 1; }
+    [ "$n" -gt "$base" ] && break
+  done
   ms=$(((t - t0) / 1000000))
 }
 close() {
   kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   local t n
-  while read -r t n <&"${SPY[0]}"; do [ "$n" -le "$base" ] && break; done
+  while :; do
+    read -t 20 -r t n <&"${SPY[0]}" || { echo "a window did not go away" >&2; exit 1; }
+    [ "$n" -le "$base" ] && break
+  done
 }
 
 declare -a app bare empty
@@ -54,14 +62,15 @@ echo "  glyvant: ${app[*]}"
 echo "  bare:    ${bare[*]}"
 echo "  empty:   ${empty[*]}"
 
-# Until the glyphs are there: the title reports the first record's count.
+# Until the glyphs are there: the title reports the first record's count, on
+# a window on the screen (the title is set before the window is mapped).
 declare -a ready
 for i in $(seq "$runs"); do
   t0=$(date +%s%N)
   (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
   pid=$!
   end=$((SECONDS + 10))
-  until xdotool search --pid "$pid" --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
+  until xdotool search --onlyvisible --pid "$pid" --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
   [ $SECONDS -lt $end ] && ready+=($((($(date +%s%N) - t0) / 1000000)))
   close
 done
