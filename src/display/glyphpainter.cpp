@@ -23,9 +23,10 @@ hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)
 // shaping reads (the cmap alone is ~280 KB for IPAmj) are copied once.
 hb_face_t *sharedFace(const QRawFont &raw)
 {
-    static QHash<QString, hb_face_t *> faces; // kept for the program's life
+    // Never destroyed: a font outliving the application object could not be.
+    static auto *const faces = new QHash<QString, hb_face_t *>;
     const QString key = raw.familyName() + QLatin1Char('\n') + raw.styleName();
-    hb_face_t *&face = faces[key];
+    hb_face_t *&face = (*faces)[key];
     if (!face) {
         face = hb_face_create_for_tables(referenceTable, new QRawFont(raw),
                                          [](void *r) { delete static_cast<QRawFont *>(r); });
