@@ -18,6 +18,22 @@ static void BM_OpenAndLoadRecordList(benchmark::State &state)
 }
 BENCHMARK(BM_OpenAndLoadRecordList)->Unit(benchmark::kMillisecond);
 
+// What the window reads before it shows: the count and a screen full.
+static void BM_OpenAndLoadFirstRecords(benchmark::State &state)
+{
+    for (auto _ : state) {
+        Database db;
+        db.open(kDb);
+        RecordList list(&db);
+        if (auto first = RecordList::loadFirst(db, RecordOrder::CodePoint, 128))
+            list.open(std::move(*first));
+        else
+            list.open(RecordOrder::CodePoint);
+        benchmark::DoNotOptimize(list.count());
+    }
+}
+BENCHMARK(BM_OpenAndLoadFirstRecords)->Unit(benchmark::kMillisecond);
+
 static void BM_Locate(benchmark::State &state, RecordList::Column column, const char *value)
 {
     Database db;
