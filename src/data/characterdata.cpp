@@ -1,5 +1,9 @@
 #include "characterdata.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+
 namespace {
 // Columns are found by name once per run: a reordered table reads the same.
 struct GlyphColumns {
@@ -148,15 +152,28 @@ std::vector<GlyphRecord> CharacterData::recordsWithGlyph(const QString &glyph)
 
 std::vector<GlyphRecord> CharacterData::recordsWithCodes(const QStringList &mjCodes)
 {
+    // One run for the whole list (a component search lists thousands): a
+    // look-up per code through the MJcode index, the list's order kept by
+    // walking the list in the outer loop; codes without a record are left out.
+    if (mjCodes.isEmpty())
+        return {};
+    Statement st(db, "select mj.*, listed.key as listedAt from json_each(:Val1) as listed "
+                     "cross join mj on mj.MJcode = listed.value");
+    st.bind("Val1", QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(mjCodes)).toJson(QJsonDocument::Compact)));
+    const GlyphColumns columns(st);
+    const int at = st.column("listedAt");
+    std::vector<std::pair<qint64, GlyphRecord>> found;
+    found.reserve(size_t(mjCodes.size()));
+    while (st.next())
+        found.emplace_back(st.integer(at), columns.read(st));
+    // The loop order gives the list's order; should a planner not, sort.
+    auto byPlace = [](const auto &a, const auto &b) { return a.first < b.first; };
+    if (!std::is_sorted(found.begin(), found.end(), byPlace))
+        std::stable_sort(found.begin(), found.end(), byPlace);
     std::vector<GlyphRecord> out;
-    out.reserve(size_t(mjCodes.size()));
-    for (const QString &code : mjCodes) {
-        Statement st(db, "select * from mj where MJcode=:Val1 ");
-        st.bind("Val1", code);
-        const GlyphColumns columns(st);
-        if (st.next())
-            out.push_back(columns.read(st));
-    }
+    out.reserve(found.size());
+    for (auto &f : found)
+        out.push_back(std::move(f.second));
     return out;
 }
 

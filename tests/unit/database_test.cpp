@@ -333,3 +333,24 @@ TEST(DatabaseOpen, PathWithUriCharactersOpensThatFile)
         EXPECT_EQ(countRows(folder + QStringLiteral("/IPAmj.db3")), 10) << name;
     }
 }
+
+// The records of a list of MJ codes, as a component search lists them.
+TEST(RecordsWithCodes, InTheListsOrderRepeatsKeptUnknownCodesLeftOut)
+{
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    CharacterData data;
+    data.open(fx.path());
+    auto codes = [&data](const QStringList &list) {
+        QStringList out;
+        for (const GlyphRecord &r : data.recordsWithCodes(list))
+            out << r.mjcode;
+        return out;
+    };
+    EXPECT_EQ(codes({"MJ057000", "MJ000010", "MJ028001"}), (QStringList{"MJ057000", "MJ000010", "MJ028001"}));
+    EXPECT_EQ(codes({"MJ006931", "MJ999999", "MJ006931", "mj006930", "\"]", "MJ006930"}),
+              (QStringList{"MJ006931", "MJ006931", "MJ006930"}));
+    EXPECT_TRUE(codes({}).isEmpty());
+    const std::vector<GlyphRecord> one = data.recordsWithCodes({QStringLiteral("MJ028000")});
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one.front().ucs, QStringLiteral("U+9089"));
+}
