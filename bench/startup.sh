@@ -13,12 +13,8 @@ program=$(readlink -f "${3:-$build/glyvant}")
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
-openbox >/dev/null 2>&1 &
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-export XDG_RUNTIME_DIR="$work/run" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+. "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
+start_display "$work"
 mkdir "$work/bin" "$work/data"
 cp "$program" "$work/bin/glyvant"
 ln -s "$(readlink -f "${4:-$build/data/IPAmj.db3}")" "$work/data/IPAmj.db3"

@@ -102,9 +102,7 @@ void RecordList::fill(Database &database, Snapshot &out)
     // step per row. A pack that does not add up is read from the table.
     if (out.order == RecordOrder::CodePoint && database.hasRecordPack()) {
         if (unpack(database, out)) {
-            out.byMJcode.build(out, Snapshot::MJcode);
-            out.byUcs.build(out, Snapshot::Ucs);
-            out.whole = true;
+            out.indexAll();
             return;
         }
         out.arena.clear();
@@ -133,9 +131,7 @@ void RecordList::fill(Database &database, Snapshot &out)
             out.arena.append(x);
     }
     out.all = out.rows.size();
-    out.byMJcode.build(out, Snapshot::MJcode);
-    out.byUcs.build(out, Snapshot::Ucs);
-    out.whole = true;
+    out.indexAll();
 }
 
 RecordList::Snapshot RecordList::load(const QString &databasePath, RecordOrder order)
@@ -230,9 +226,7 @@ void RecordList::complete() const
         data = std::move(full);
     } else { // what was read is all there is
         data.all = data.rows.size();
-        data.byMJcode.build(data, Snapshot::MJcode);
-        data.byUcs.build(data, Snapshot::Ucs);
-        data.whole = true;
+        data.indexAll();
     }
     if (same)
         return;
@@ -317,6 +311,13 @@ size_t slotOf(std::string_view s, size_t size)
     h ^= h >> 33;
     return size_t((uint64_t(uint32_t(h >> 32)) * size) >> 32);
 }
+}
+
+void RecordList::Snapshot::indexAll()
+{
+    byMJcode.build(*this, MJcode);
+    byUcs.build(*this, Ucs);
+    whole = true;
 }
 
 void RecordList::Snapshot::FirstRowIndex::build(const Snapshot &list, Field field)

@@ -62,6 +62,8 @@ public:
         std::string arena;
         // Where each row starts in the arena.
         std::vector<uint32_t> rows;
+        // Indexes the rows held, which are then all there are.
+        void indexAll();
         size_t all = 0;
         bool whole = false;
         FirstRowIndex byMJcode, byUcs;

@@ -1,9 +1,8 @@
 #include "glyphpainter.h"
 
+#include <QHash>
 #include <QPainter>
 #include <hb.h>
-
-#include <QHash>
 
 namespace {
 hb_blob_t *referenceTable(hb_face_t *, hb_tag_t tag, void *user)

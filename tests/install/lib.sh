@@ -1,6 +1,7 @@
 # Shared by the install checks: pass/fail counting, a private X server with a
 # window manager, and the start of an installed program by its desktop entry.
 # shellcheck shell=bash
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xdisplay.sh"
 
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -32,15 +33,7 @@ need() {
 # A free display, and a window manager that speaks EWMH.
 start_x() {
   need Xvfb openbox xdotool xprop wmctrl sqlite3
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -1 "$work/display")"
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-  export XDG_RUNTIME_DIR="$work/run"
-  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  start_display "$work"
 }
 
 # launch_from_desktop_entry DESKTOP_FILE DATABASE PROGRAM_DIR [CONFIG_SUBDIR]
