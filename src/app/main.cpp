@@ -83,7 +83,11 @@ int main(int argc, char **argv)
         return ExitNoDatabase;
     }
     SingleInstance instance;
-    if (instance.start() == SingleInstance::Role::Secondary)
+    // The launcher's token lets the running window come forward where the
+    // window system guards against windows that take the focus.
+    const QByteArray token = qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN") ? qgetenv("DESKTOP_STARTUP_ID")
+                                                                                  : qgetenv("XDG_ACTIVATION_TOKEN");
+    if (instance.start(token) == SingleInstance::Role::Secondary)
         return ExitOk;
 
     const std::unique_ptr<Platform> platform = CreatePlatform();

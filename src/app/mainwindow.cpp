@@ -416,13 +416,12 @@ void MainWindow::showStayOnTopMark()
     stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中") : QString());
 }
 
-void MainWindow::bringForward()
+void MainWindow::bringForward(const QString &activationToken)
 {
     if (isMinimized())
         showNormal();
     show();
-    raise();
-    activateWindow();
+    platform->activate(this, activationToken);
 }
 
 void MainWindow::showBrowserIcon()

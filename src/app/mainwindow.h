@@ -52,8 +52,9 @@ public:
 
     // Wires the variant window: its menu, copies, zoom and Tab.
     void setVariantWindow(VariantWindow *window);
-    // Restores, raises and activates the window (a second start asks this).
-    void bringForward();
+    // Restores, raises and activates the window (a second start asks this,
+    // with its launcher's activation token).
+    void bringForward(const QString &activationToken = {});
     void toggleStayOnTop();
     bool stayOnTop() const { return stayingOnTop; }
     // Whether the window system lets the window stay on top at all; where it

@@ -74,13 +74,17 @@ void Platform::reportPaste(PasteResult result, QWidget *returnTo)
     if (!leftOurs)
         return;
     if (returnTo)
-        bringBack(returnTo);
+        activate(returnTo);
     emit insertionFinished();
 }
 
-void Platform::bringBack(QWidget *window)
+void Platform::activate(QWidget *window, const QString &token)
 {
     window->raise();
+    // Qt's Wayland plugin hands this token to the compositor (xdg-activation)
+    // with the next activation request, and clears it.
+    if (!token.isEmpty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     window->activateWindow();
 }
 

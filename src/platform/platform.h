@@ -41,6 +41,10 @@ public:
     virtual bool canStayOnTop() const = 0;
     // How an insertion reaches the previous window here, for the log.
     virtual QString insertionPath() const = 0;
+    // Raises and activates one of our windows. token: the activation token
+    // of a launcher (a second start) that allows it where the window system
+    // asks for one.
+    virtual void activate(QWidget *window, const QString &token = {});
     // The icon of the desktop's web browser; null when there is none.
     virtual QIcon browserIcon() const = 0;
 
@@ -54,8 +58,6 @@ protected:
     // its notice; when another window was activated, ours come back
     // (returnTo first) and may return on top.
     void reportPaste(PasteResult result, QWidget *returnTo);
-    // Activates our window again after a paste.
-    virtual void bringBack(QWidget *window);
 
 signals:
     // Our windows leave the stay-on-top band: another window takes the paste.

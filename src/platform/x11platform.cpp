@@ -383,9 +383,9 @@ void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWin
     paste->start();
 }
 
-void X11Platform::bringBack(QWidget *window)
+void X11Platform::activate(QWidget *window, const QString &token)
 {
-    Platform::bringBack(window);
+    Platform::activate(window, token);
     // Qt's own request may be refused as focus stealing.
     if (xcb_connection_t *c = connection(); c && window->windowHandle())
         requestActive(c, xcb_window_t(window->winId()), activeWindow(c));

@@ -22,9 +22,7 @@ public:
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     bool canStayOnTop() const override;
     QString insertionPath() const override;
-
-protected:
-    void bringBack(QWidget *window) override;
+    void activate(QWidget *window, const QString &token = {}) override;
 
 private:
     class Windows;

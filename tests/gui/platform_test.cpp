@@ -60,8 +60,9 @@ TEST_P(InsertionNotice, SaysWhatHappenedAndTheWindowReturnsOnTop)
     const CopyNotice &notice = f.form->copyToast->notice();
     EXPECT_EQ(notice.glyphs, kE0110);
     EXPECT_EQ(notice.where, PasteFailureNotice(c.result)) << notice.sentence().toStdString();
-    if (c.result != PasteResult::Pasted)
+    if (c.result != PasteResult::Pasted) {
         EXPECT_FALSE(notice.sentence().contains(QStringLiteral("貼り付けました"))) << notice.sentence().toStdString();
+    }
     EXPECT_TRUE(f.form->stayOnTop());
     EXPECT_EQ(f.platform.windows.typedInto.size(), c.result == PasteResult::Pasted ? 1 : 0);
     EXPECT_EQ(started.count(), c.script.previous && c.script.canType ? 1 : 0);
