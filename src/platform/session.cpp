@@ -9,3 +9,10 @@ bool SessionEnvironment::isWayland() const
 {
     return !waylandDisplay.isEmpty() || sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
 }
+
+QString PreferredPlatform(const SessionEnvironment &session, bool userNamedOne)
+{
+    if (userNamedOne || !session.isWayland() || session.xDisplay.isEmpty())
+        return {};
+    return QStringLiteral("xcb;wayland");
+}

@@ -13,3 +13,11 @@ struct SessionEnvironment {
     // the X windows of the session.
     bool isWayland() const;
 };
+
+// The Qt platform plugins for this run when the user named none (neither
+// QT_QPA_PLATFORM nor -platform): in a Wayland session with an X display,
+// Xwayland first, since there the window can stay on top, place its variant
+// window and paste into the X window the user came from, none of which a
+// native Wayland window can; Wayland when Xwayland does not answer. Empty:
+// Qt's own choice.
+QString PreferredPlatform(const SessionEnvironment &session, bool userNamedOne);
