@@ -4,6 +4,10 @@
 # stopped, so no activation request is answered), nothing is typed anywhere,
 # the text stays on the clipboard and the program says so. With the window
 # manager answering, the same double-click pastes into that window.
+# Then the rule of a Wayland session, where the X server is Xwayland and sees
+# only the X windows: the previous window is the X window active before
+# ours; when no X window was (a Wayland window had the focus: the active
+# window is none), nothing is typed, although an X window lies below ours.
 # usage: insertion_safety.sh PROGRAM DATABASE; exit 0 pass, 1 fail, 77 skip
 set -uo pipefail
 program=$(readlink -f "$1") database=$(readlink -f "$2")
@@ -144,6 +148,51 @@ wait_for 5 active_is "$main"
 got_target2=$(received target2)
 [ "$got_target2" = "$glyph" ] && pass "with the window manager answering, the glyph is pasted into the window below" \
   || fail "the window below received '$got_target2', wanted '$glyph' ($(grep "^glyvant.platform: insertion: " "$work/main.log" | tail -1))"
+
+kill "$main_pid" 2>/dev/null
+wait "$main_pid" 2>/dev/null
+
+# A Wayland session as far as the program can tell; its X display is this one.
+(cd "$work" && WAYLAND_DISPLAY=wayland-absent XDG_SESSION_TYPE=wayland exec "$work/bin/glyvant" --database "$database") \
+  >"$work/xwayland.log" 2>&1 &
+main_pid=$!
+pids+=($main_pid)
+main=$(wait_window "^Glyvant") || { fail "under the Wayland session's X display no window appeared: $(cat "$work/xwayland.log")"; exit 1; }
+grep -q "insertion: Xwayland" "$work/xwayland.log" || fail "the Xwayland path was not chosen: $(head -3 "$work/xwayland.log")"
+outcomes() { grep -c "^glyvant.platform: insertion: " "$work/xwayland.log"; }
+insert_in_xwayland() { # -> 0 once one more insertion has ended
+  local before; before=$(outcomes)
+  xdotool mousemove --window "$main" 150 132 click --repeat 2 --delay 60 1
+  wait_for 10 eval '[ "$(outcomes)" -gt "$before" ]'
+}
+xdotool windowactivate --sync "$main" 2>/dev/null
+xdotool mousemove --window "$main" 120 22 click --repeat 3 1
+xdotool key --clearmodifiers ctrl+a BackSpace
+xdotool type --delay 20 9089
+xdotool key Return
+wait_for 10 eval '[ "$(xdotool getwindowname "$main")" = "Glyvant　検索数 : $n 件" ]' || fail "no U+9089 family under Xwayland"
+
+entry below; below=$(wait_window '^below$') || fail "no field 'below'"
+xdotool windowactivate --sync "$below" 2>/dev/null
+wait_for 5 active_is "$below"
+# A Wayland window takes the focus: Xwayland's window manager says none is active.
+xprop -root -f _NET_ACTIVE_WINDOW 32x -set _NET_ACTIVE_WINDOW 0
+xdotool windowactivate --sync "$main" 2>/dev/null
+wait_for 5 active_is "$main"
+insert_in_xwayland || fail "the insertion after a Wayland window never ended"
+grep -q "insertion: not pasted: the window the user came from is not known" "$work/xwayland.log" \
+  && pass "Xwayland, coming from a Wayland window: not pasted, and said so" \
+  || fail "Xwayland, coming from a Wayland window: '$(grep '^glyvant.platform: insertion: ' "$work/xwayland.log" | tail -1)'"
+# Coming from the X window: it gets the glyph.
+xdotool windowactivate --sync "$below" 2>/dev/null
+wait_for 5 active_is "$below"
+xdotool windowactivate --sync "$main" 2>/dev/null
+wait_for 5 active_is "$main"
+insert_in_xwayland || fail "the insertion after an X window never ended"
+wait_for 5 active_is "$main"
+got_below=$(received below)
+[ "$got_below" = "$glyph" ] && pass "Xwayland: nothing typed after the Wayland window; the glyph pasted after the X window" \
+  || fail "the X window below received '$got_below', wanted '$glyph' once"
 
 kill "$main_pid" 2>/dev/null
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
