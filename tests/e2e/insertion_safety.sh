@@ -33,7 +33,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
 
 . "$here/../../scripts/xdisplay.sh"
-start_display "$work"
+start_display "$work" || exit 1
 # The window manager again, without mouse bindings: a stopped one would
 # otherwise hold every click in its focus grab.
 wm_check() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*# //p'; }
