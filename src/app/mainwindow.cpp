@@ -50,6 +50,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (!opt.platform)
         ownPlatform = CreatePlatform();
     platform = opt.platform ? opt.platform : ownPlatform.get();
+    canStayOnTop = platform->canStayOnTop();
+    if (!canStayOnTop) {
+        stayingOnTop = false;
+        setWindowFlag(Qt::WindowStaysOnTopHint, false); // not shown yet: nothing re-created
+    }
     // One Japanese face for every caption, so that none mixes two.
     setFont(uiFont(12));
     setWindowTitle(kTitle);
@@ -381,6 +386,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
 
 void MainWindow::toggleStayOnTop()
 {
+    if (!canStayOnTop)
+        return;
     stayingOnTop = !stayingOnTop;
     if (QWindow *w = windowHandle())
         w->setFlag(Qt::WindowStaysOnTopHint, stayingOnTop);
@@ -397,17 +404,24 @@ void MainWindow::setStayOnTop(bool on)
 
 void MainWindow::showStayOnTopMark()
 {
+    if (!canStayOnTop) {
+        const QString why = QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）");
+        stayOnTopMark->setText(QStringLiteral("最前面"));
+        stayOnTopMark->setEnabled(false);
+        stayOnTopMark->setToolTip(why);
+        stayOnTopMark->parentWidget()->setToolTip(why); // the mark lets the mouse through to the bar
+        return;
+    }
     stayOnTopMark->setText(stayingOnTop ? QStringLiteral("最前面") : QString());
     stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中") : QString());
 }
 
-void MainWindow::bringForward()
+void MainWindow::bringForward(const QString &activationToken)
 {
     if (isMinimized())
         showNormal();
     show();
-    raise();
-    activateWindow();
+    platform->activate(this, activationToken);
 }
 
 void MainWindow::showBrowserIcon()

@@ -52,10 +52,14 @@ public:
 
     // Wires the variant window: its menu, copies, zoom and Tab.
     void setVariantWindow(VariantWindow *window);
-    // Restores, raises and activates the window (a second start asks this).
-    void bringForward();
+    // Restores, raises and activates the window (a second start asks this,
+    // with its launcher's activation token).
+    void bringForward(const QString &activationToken = {});
     void toggleStayOnTop();
     bool stayOnTop() const { return stayingOnTop; }
+    // Whether the window system lets the window stay on top at all; where it
+    // does not, the mark says so and nothing toggles.
+    bool stayOnTopAvailable() const { return canStayOnTop; }
 
     // What the controls and keys do.
     // held: the modifiers of the key event that starts the search; without
@@ -194,6 +198,7 @@ private:
     ZoomSettings zoomSettings;
     QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
+    bool canStayOnTop = true;
     bool closed = false;
     bool placed = false;
 };
