@@ -122,7 +122,7 @@ void Database::open(const QString &path)
 
 bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
 bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
-bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion; }
+bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion && !packRefused; }
 
 std::string Database::blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length)
 {
@@ -147,6 +147,7 @@ void Database::close()
     statements.clear();
     handle.reset();
     version = 0;
+    packRefused = false;
 }
 
 sqlite3_stmt *Database::prepared(std::string_view sql)

@@ -49,8 +49,10 @@ public:
     // Whether the file holds the reading index, which answers the reading
     // statements without scanning every record.
     bool hasReadingIndex() const;
-    // Whether the file holds the record list packed in one value.
+    // Whether the file holds the record list packed in one value, and it
+    // has not been found wanting on this connection.
     bool hasRecordPack() const;
+    void refuseRecordPack() { packRefused = true; }
     // Up to length bytes at offset of one blob value, read without reading
     // the rest of it: fewer where the value ends. Throws DbError.
     std::string blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length);
@@ -77,6 +79,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>, TextHash, std::equal_to<>> statements;
     QString filePath;
     int version = 0;
+    bool packRefused = false;
 };
 
 // One run of a prepared statement: bind parameters, step through the rows,
