@@ -198,12 +198,17 @@ void MainWindow::openDatabase()
 void MainWindow::tellIfOutdated()
 {
     const QString notice = outdatedDatabaseNotice(data.database());
-    if (notice.isEmpty())
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(notice));
+    if (!notice.isEmpty())
+        tellOnce(QStringLiteral("データベース"), notice);
+}
+
+void MainWindow::tellOnce(const QString &title, const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    lastNoticeText = text;
     if (!opt.showErrors)
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("データベース"), notice, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     QTimer::singleShot(0, box, &QMessageBox::show);
@@ -215,7 +220,12 @@ void MainWindow::loadSettings()
                         ? ChooseSettingsFiles(QCoreApplication::applicationFilePath(),
                                               UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
                         : SettingsFiles{opt.settingsReadPath.isEmpty() ? opt.settingsPath : opt.settingsReadPath,
-                                        opt.settingsPath};
+                                        opt.settingsPath, opt.settingsFallbackPath};
+    // A file that is not ours stays as it is; the user's own file serves.
+    QString notice;
+    settingsFiles = AvoidForeignSettingsFile(settingsFiles, &notice);
+    if (!notice.isEmpty())
+        tellOnce(QStringLiteral("設定ファイル"), notice);
     settings = LoadWindowSettings(settingsFiles.read, y());
     LoadLookupBases(settingsFiles.read, lookup);
     // A saved geometry may come from another screen, or be no geometry at
@@ -234,11 +244,14 @@ void MainWindow::loadSettings()
 void MainWindow::saveSettings()
 {
     closed = true;
+    if (settingsFiles.write.isEmpty())
+        return; // nowhere that is ours: said at start
     QString error;
     // The user's own folder is created when missing, and their new file starts
     // as a copy of the one read; a single file given by the caller is taken
     // as it is.
-    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write;
+    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write
+                           && settingsFiles.write == opt.settingsPath;
     const bool ready = givenAsIs || PrepareSettingsWrite(settingsFiles, &error);
     if (!ready || !SaveWindowSettings(settingsFiles.write, currentSettings(), &error)) {
         const QString msg =
@@ -431,7 +444,8 @@ void MainWindow::guarded(const std::function<void()> &fn)
     try {
         fn();
     } catch (const DbError &e) {
-        warn(QStringLiteral("データベース"), e.message());
+        // A damaged or changed file says so, with the way back.
+        warn(QStringLiteral("データベース"), data.database().describe(e));
     } catch (const CodeError &e) {
         warn(QStringLiteral("文字コード"), e.message());
     }

@@ -56,16 +56,24 @@ void SearchBox::keyPressEvent(QKeyEvent *e)
         emit copyRequested(e->modifiers());
         return;
     }
-    if (isEnter(e))
+    if (isEnter(e)) {
+        // The press's own modifiers: in a burst (Ctrl down, Enter down, Ctrl
+        // up, Enter up) the release, and the state that follows the event
+        // queue, no longer have them.
         enterPressedHere = true;
+        heldAtEnter = e->modifiers();
+    }
     QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
     // An input method takes the press of the Enter that commits a composition.
-    if (!preedit.isEmpty() && !e->commitString().isEmpty())
+    if (!preedit.isEmpty() && !e->commitString().isEmpty()) {
         enterPressedHere = true;
+        // No key event of its own: the modifiers as of this input.
+        heldAtEnter = QGuiApplication::keyboardModifiers();
+    }
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
 }
@@ -74,7 +82,7 @@ void SearchBox::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
     if (isEnter(e) && std::exchange(enterPressedHere, false))
-        emit enterReleased(e->modifiers());
+        emit enterReleased(std::exchange(heldAtEnter, Qt::NoModifier));
 }
 
 void SearchBox::focusOutEvent(QFocusEvent *e)

@@ -18,8 +18,8 @@ public:
     void commitComposition();
 
 signals:
-    // Enter or Return released (not auto-repeated); held: the modifiers of
-    // that release.
+    // Enter or Return released (not auto-repeated); held: the modifiers held
+    // when it went down, however the keys came up afterwards.
     void enterReleased(Qt::KeyboardModifiers held);
     // A glyph dragged from one of the grids was dropped here.
     void glyphDropped(const QString &glyph);
@@ -41,6 +41,7 @@ protected:
 private:
     QString preedit;
     bool enterPressedHere = false;
+    Qt::KeyboardModifiers heldAtEnter;
 };
 
 // The top bar: reports a double-click on its empty area.
