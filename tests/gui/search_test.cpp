@@ -385,3 +385,69 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongText,
                                            LongCase{"Ctrl", Qt::ControlModifier},
                                            LongCase{"ShiftCtrl", Qt::ShiftModifier | Qt::ControlModifier}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- keys in one burst, through the window system's own queue ----
+
+namespace {
+struct KeyStep {
+    QEvent::Type type;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods; // as the window system reports them with the event
+};
+constexpr auto Down = QEvent::KeyPress;
+constexpr auto Up = QEvent::KeyRelease;
+}
+
+struct BurstCase {
+    const char *name;
+    QList<KeyStep> steps;
+    Qt::KeyboardModifiers counted; // the keys held when Enter went down
+};
+void PrintTo(const BurstCase &c, std::ostream *os) { *os << c.name; }
+class KeysInABurst : public ::testing::TestWithParam<BurstCase> {};
+TEST_P(KeysInABurst, TheKeysHeldWhenEnterWentDownCount)
+{
+    const BurstCase &c = GetParam();
+    // What the search finds with those keys held, from the button.
+    FormFixture oracle{"schema.sql", "browse.sql", "search.sql"};
+    oracle.search(QStringLiteral("木"), c.counted);
+    const QStringList expected = oracle.listedCodes();
+    oracle.search(QStringLiteral("木"), c.counted ^ Qt::ControlModifier);
+    ASSERT_NE(oracle.listedCodes(), expected) << "the keys make a difference";
+
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.form->show();
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->searchBox->setFocus();
+    f.form->searchBox->setText(QStringLiteral("木"));
+    // Each event as the window system delivers it: the application's idea
+    // of the keys held follows each one, as it does on a real display.
+    for (const KeyStep &s : c.steps)
+        qt_handleKeyEvent(f.form->windowHandle(), s.type, s.key, s.mods);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, KeysInABurst, ::testing::Values(
+    BurstCase{"CtrlUpBeforeEnterUp",
+              {{Down, Qt::Key_Control, Qt::ControlModifier}, {Down, Qt::Key_Return, Qt::ControlModifier},
+               {Up, Qt::Key_Control, Qt::NoModifier}, {Up, Qt::Key_Return, Qt::NoModifier}},
+              Qt::ControlModifier},
+    BurstCase{"CtrlUpAfterEnterUp",
+              {{Down, Qt::Key_Control, Qt::ControlModifier}, {Down, Qt::Key_Return, Qt::ControlModifier},
+               {Up, Qt::Key_Return, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier}},
+              Qt::ControlModifier},
+    BurstCase{"ShiftAndCtrlUpBeforeEnterUp",
+              {{Down, Qt::Key_Shift, Qt::ShiftModifier},
+               {Down, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier},
+               {Down, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier},
+               {Up, Qt::Key_Shift, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier},
+               {Up, Qt::Key_Return, Qt::NoModifier}},
+              Qt::ShiftModifier | Qt::ControlModifier},
+    BurstCase{"CtrlDownAfterEnterDown",
+              {{Down, Qt::Key_Return, Qt::NoModifier}, {Down, Qt::Key_Control, Qt::ControlModifier},
+               {Up, Qt::Key_Return, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier}},
+              Qt::NoModifier},
+    BurstCase{"NoKeys", {{Down, Qt::Key_Return, Qt::NoModifier}, {Up, Qt::Key_Return, Qt::NoModifier}}, Qt::NoModifier}),
+    [](const auto &info) { return std::string(info.param.name); });
