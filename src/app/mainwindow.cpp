@@ -30,6 +30,10 @@ constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
 constexpr int kMinHeight = 200;
+// Room for a title bar and borders, before the window manager says how much.
+constexpr int kFrameAllowance = 40;
+// When the frame is looked at again after it was fitted.
+constexpr int kFrameRecheckMs = 500;
 // More records than the tallest window shows at once.
 constexpr int kFirstRecords = 128;
 
@@ -236,7 +240,14 @@ void MainWindow::loadSettings()
         settings.Left = fitted.left();
         settings.Top = fitted.top();
     }
-    resize(kClientWidth, settings.Height);
+    // The saved height is the frame's; until the frame is known, a window
+    // as tall as the screen leaves room for a title bar, or the window
+    // manager places a window that does not fit by rules of its own.
+    int client = settings.Height;
+    for (const QRect &area : availableAreas())
+        if (area.contains(fitted.center()))
+            client = qMin(client, qMax(kMinHeight, area.height() - kFrameAllowance));
+    resize(kClientWidth, client);
     searchBox->setText(settings.Text);
     loadViewSettings();
 }
@@ -301,27 +312,40 @@ void MainWindow::showEvent(QShowEvent *e)
     move(placement(QSize(width(), settings.Height)));
     // The saved height is the outer height and the saved corner the frame's.
     platform->placeWhenFramed(this, [this](const QRect &frame) {
-        const int extra = frame.height() - height();
-        // Wholly inside the screen's free area, however large the scale or
-        // small the screen, and wherever the saved position was.
-        const QRect area = UsableArea(screen());
-        const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
-                                             QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
-                                       area);
-        if (fitted.height() - extra != height())
-            resize(width(), qMax(kMinHeight, fitted.height() - extra));
-        const QPoint target = fitted.topLeft();
-        if (frame.topLeft() != target)
-            platform->moveFrameTo(this, target);
-        dockVariantWindow();
-        if (infoPanel->isVisible())
-            placeInfoPanel(); // beside the frame where it ended up
+        fitFrame(frame);
+        // A window manager may still move the frame after that (its own
+        // placement of a window that did not fit): look once more.
+        QTimer::singleShot(kFrameRecheckMs, this, [this] {
+            const QRect now = platform->frameGeometry(this);
+            if (now.height() > height() && !UsableArea(screen()).contains(now))
+                fitFrame(now);
+        });
     });
     if (panelSettings.open)
         QTimer::singleShot(0, this, [this] {
             if (!infoPanel->isVisible())
                 toggleInfoPanel();
         });
+}
+
+void MainWindow::fitFrame(const QRect &frame)
+{
+    const int extra = frame.height() - height();
+    // Wholly inside the screen's free area, title bar and borders included,
+    // however large the scale or small the screen, and wherever the saved
+    // position was.
+    const QRect area = UsableArea(screen());
+    const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
+                                         QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
+                                   area);
+    if (fitted.height() - extra != height())
+        resize(width(), qMax(kMinHeight, fitted.height() - extra));
+    const QPoint target = fitted.topLeft();
+    if (frame.topLeft() != target)
+        platform->moveFrameTo(this, target);
+    dockVariantWindow();
+    if (infoPanel->isVisible())
+        placeInfoPanel(); // beside the frame where it ended up
 }
 
 void MainWindow::layoutChildren()

@@ -149,6 +149,9 @@ private:
     WindowSettings currentSettings() const;
     void layoutChildren();
     QPoint placement(QSize frame) const;
+    // Moves and sizes the window so that its frame (known now) lies wholly
+    // inside the screen's free area.
+    void fitFrame(const QRect &frame);
     static QList<QRect> availableAreas(); // of every screen
     void dockVariantWindow();
     void setStayOnTop(bool on);
