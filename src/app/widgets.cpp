@@ -19,6 +19,24 @@ bool isEnter(const QKeyEvent *e)
 }
 }
 
+SearchBox::SearchBox(QWidget *parent) : QLineEdit(parent)
+{
+    for (QObject *child : children())
+        if (child->inherits("QWidgetLineControl"))
+            lineControl = child;
+    if (lineControl)
+        lineControl->installEventFilter(this);
+}
+
+bool SearchBox::eventFilter(QObject *o, QEvent *e)
+{
+    // The control's only timer that runs while idle is the cursor's blink;
+    // each tick asks where the cursor is, which shapes the whole text anew.
+    if (o == lineControl && e->type() == QEvent::Timer && text().size() > kSteadyCursorLength)
+        return true;
+    return QLineEdit::eventFilter(o, e);
+}
+
 void SearchBox::commitComposition()
 {
     if (!isComposing())

@@ -6,6 +6,7 @@
 #include "searchcases.h"
 
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -450,4 +451,47 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeysInABurst, ::testing::Values(
                {Up, Qt::Key_Return, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier}},
               Qt::NoModifier},
     BurstCase{"NoKeys", {{Down, Qt::Key_Return, Qt::NoModifier}, {Up, Qt::Key_Return, Qt::NoModifier}}, Qt::NoModifier}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- an idle search box costs nothing, whatever its length ----
+
+struct IdleCase {
+    const char *name;
+    int length;
+    bool repaints; // the cursor's blink repaints the box
+};
+void PrintTo(const IdleCase &c, std::ostream *os) { *os << c.name; }
+class IdleSearchBox : public ::testing::TestWithParam<IdleCase> {};
+TEST_P(IdleSearchBox, BlinksOnlyWhileItsTextIsShort)
+{
+    const IdleCase &c = GetParam();
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    QString text;
+    for (int i = 0; i < c.length; ++i)
+        text += QChar(char16_t(0x4E00 + i % 20000));
+    f.form->searchBox->setText(text);
+    f.form->show();
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->searchBox->setFocus();
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    QCoreApplication::processEvents();
+    f.form->searchBox->installEventFilter(&count);
+    // Two blinks' worth of time at most; a blinking cursor repaints sooner.
+    const int blink = qMax(QGuiApplication::styleHints()->cursorFlashTime(), 200);
+    EXPECT_EQ(QTest::qWaitFor([&] { return count.paints >= 2; }, 2 * blink), c.repaints) << count.paints;
+    EXPECT_EQ(f.form->searchBox->text().size(), c.length) << "the text is kept whole";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, IdleSearchBox, ::testing::Values(
+    IdleCase{"Short", 4, true},
+    IdleCase{"AtTheLimit", SearchBox::kSteadyCursorLength, true},
+    IdleCase{"Long", SearchBox::kSteadyCursorLength + 1, false},
+    IdleCase{"AsLongAsItGoes", 32767, false}),
     [](const auto &info) { return std::string(info.param.name); });
