@@ -115,6 +115,7 @@ int main(int argc, char **argv)
     const SettingsFiles settingsFiles = SettingsFilesAt(places);
     options.settingsPath = settingsFiles.write;
     options.settingsReadPath = settingsFiles.read;
+    options.settingsFallbackPath = settingsFiles.fallback;
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
     MainWindow window(options);

@@ -39,6 +39,9 @@ struct MainWindowOptions {
     // Read instead when set: a file the program may not write, until the
     // user's own file exists.
     QString settingsReadPath;
+    // Written instead when the file to write is not ours (a link, another
+    // encoding): the user's own file.
+    QString settingsFallbackPath;
     Platform *platform = nullptr; // default: the one for this system
     bool showErrors = true;       // message boxes; tests read lastError instead
 };
@@ -100,6 +103,8 @@ public:
     CharacterData &characterData() { return data; }
     RecordOrder recordOrder() const { return records.order(); }
     QString lastError() const { return lastErrorText; }
+    // The last notice given without stopping the user (tellOnce).
+    QString lastNotice() const { return lastNoticeText; }
 
     SearchBox *searchBox = nullptr;
     QToolButton *searchButton = nullptr;
@@ -140,11 +145,17 @@ private:
     void connectGlyphGrid();
     void openDatabase();
     void tellIfOutdated();
+    // A notice the user reads once, without being stopped: a non-modal box,
+    // and the error stream.
+    void tellOnce(const QString &title, const QString &text);
     void loadSettings();
     void saveSettings();
     WindowSettings currentSettings() const;
     void layoutChildren();
     QPoint placement(QSize frame) const;
+    // Moves and sizes the window so that its frame (known now) lies wholly
+    // inside the screen's free area.
+    void fitFrame(const QRect &frame);
     static QList<QRect> availableAreas(); // of every screen
     void dockVariantWindow();
     void setStayOnTop(bool on);
@@ -192,6 +203,7 @@ private:
     SettingsFiles settingsFiles;
     WindowSettings settings;
     QString lastErrorText;
+    QString lastNoticeText;
     // The grid the information panel follows: the last one picked in.
     MenuSite infoSource = MenuSite::GlyphGrid;
     PanelSettings panelSettings;
