@@ -3,6 +3,7 @@
 #include "codepoint.h"
 #include "searchkey.h"
 
+#include <QHash>
 #include <QSet>
 #include <initializer_list>
 
@@ -271,15 +272,16 @@ std::optional<std::vector<ComponentCount>> parseComponents(const QString &search
     if (cps.size() < 2)
         return std::nullopt;
     std::vector<ComponentCount> parts;
+    QHash<char32_t, size_t> at; // a pasted page may hold thousands of distinct characters
     for (char32_t c : cps) {
         if (!isIdeographOrComponent(c))
             return std::nullopt;
-        const QString part = CodePointToText(c);
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const ComponentCount &p) { return p.part == part; });
-        if (it != parts.end())
-            ++it->count;
-        else
-            parts.push_back({part, 1});
+        if (const auto it = at.constFind(c); it != at.constEnd()) {
+            ++parts[*it].count;
+        } else {
+            at.insert(c, parts.size());
+            parts.push_back({CodePointToText(c), 1});
+        }
     }
     return parts;
 }
@@ -304,18 +306,7 @@ std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database
         return AddressHit{AddressHit::Kind::ResultList, listed};
 
     if (const auto typed = parseComponents(searchText)) {
-        std::vector<ComponentCount> parts;
-        for (const ComponentCount &t : *typed) {
-            const auto form = componentForm(db, t.part);
-            if (!form)
-                return std::nullopt; // no character holds it
-            auto it = std::find_if(parts.begin(), parts.end(), [&](const ComponentCount &p) { return p.part == *form; });
-            if (it != parts.end())
-                it->count += t.count;
-            else
-                parts.push_back({*form, t.count});
-        }
-        const QStringList found = defaultGlyphsContaining(db, parts);
+        const QStringList found = defaultGlyphsContaining(db, *typed);
         if (!found.isEmpty())
             return AddressHit{AddressHit::Kind::ResultList, found};
     }
