@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QStyleHints>
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
@@ -17,6 +18,24 @@ bool isEnter(const QKeyEvent *e)
 {
     return (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !e->isAutoRepeat();
 }
+}
+
+SearchBox::SearchBox(QWidget *parent) : QLineEdit(parent)
+{
+    usualFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    connect(this, &QLineEdit::textChanged, this, &SearchBox::steadyCursorForLongText);
+}
+
+// Each blink of the cursor draws the whole line again: with a page of text
+// pasted, that is work all the time the window waits. A steady cursor costs
+// nothing; short texts blink as usual.
+void SearchBox::steadyCursorForLongText()
+{
+    constexpr qsizetype kLongText = 256;
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int wanted = text().size() > kLongText ? 0 : usualFlashTime;
+    if (hints->cursorFlashTime() != wanted)
+        hints->setCursorFlashTime(wanted);
 }
 
 void SearchBox::commitComposition()

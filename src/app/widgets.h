@@ -11,7 +11,7 @@
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit SearchBox(QWidget *parent = nullptr);
     bool isComposing() const { return !preedit.isEmpty(); }
     // Ends an open composition with its text committed: by the input method
     // when one runs, otherwise here.
@@ -39,8 +39,11 @@ protected:
     void dropEvent(QDropEvent *e) override;
 
 private:
+    void steadyCursorForLongText();
+
     QString preedit;
     bool enterPressedHere = false;
+    int usualFlashTime = 0;
 };
 
 // The top bar: reports a double-click on its empty area.

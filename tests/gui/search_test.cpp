@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -385,3 +386,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongText,
                                            LongCase{"Ctrl", Qt::ControlModifier},
                                            LongCase{"ShiftCtrl", Qt::ShiftModifier | Qt::ControlModifier}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A page of text in the search box: the cursor stops blinking, so the
+// waiting window redraws nothing; a short text blinks again.
+TEST(PageInTheSearchBox, SteadyCursorWhileTheBoxHoldsAPage)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    QStyleHints *hints = QGuiApplication::styleHints();
+    const int usual = hints->cursorFlashTime();
+    ASSERT_GT(usual, 0);
+    f.form->searchBox->setText(QString(32767, QChar(u'木')));
+    EXPECT_EQ(hints->cursorFlashTime(), 0);
+    f.form->searchBox->setText(QStringLiteral("木"));
+    EXPECT_EQ(hints->cursorFlashTime(), usual);
+}
+
+// Many distinct components end at once in nothing found, with no error:
+// no statement grows with the number of parts.
+TEST(PageInTheSearchBox, ManyComponentsFindNothingWithoutAnError)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql", "addresses.sql"};
+    QString text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
+        text += QString::fromUcs4(&c, 1);
+    f.search(text, Qt::NoModifier);
+    EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
+    EXPECT_EQ(f.titleCount(), 0);
+}
