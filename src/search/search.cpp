@@ -205,6 +205,25 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
 }
 }
 
+namespace {
+// A code found as a code point, an MJ code or a stroke count that is also a
+// registry or dictionary code (4888 is U+4888 and 大漢和 4888): that reading,
+// offered with the glyphs it finds.
+std::optional<FollowUp> otherReadingOfTheCode(const QString &text, CharacterData &data)
+{
+    if (!data.database().hasAddressTables())
+        return std::nullopt;
+    for (const CodeQuery &q : parseCodeQueries(text)) {
+        const int n = int(glyphsWithCode(data.database(), q.kind, q.code).size());
+        if (n > 0) {
+            const QString named = codeKindName(q.kind) + QLatin1Char(' ') + q.code;
+            return FollowUp{named, {}, QStringLiteral("%1 %2 字").arg(named).arg(n)};
+        }
+    }
+    return std::nullopt;
+}
+}
+
 SearchOutcome EmptyOutcome(const RecordList &records)
 {
     SearchOutcome o;
@@ -272,18 +291,24 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
         if (key.digitPos == -1)
             if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + HexCode(SingleCodePoint(key)), data, records))
                 return *o;
-        if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + text, data, records))
+        if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + text, data, records)) {
+            o->matched = QStringLiteral("U+") + text;
             return *o;
-        if (auto o = familyAt(Column::MJcode, QStringLiteral("MJ") + text, data, records))
+        }
+        if (auto o = familyAt(Column::MJcode, QStringLiteral("MJ") + text, data, records)) {
+            o->matched = QStringLiteral("MJ") + text;
             return *o;
+        }
     }
     // A number: radicals of that stroke count (Shift, 0 for all), or records.
     if (key.digitPos == 1 && key.isWholeNumber) {
         if (shiftOnly)
             return radicals(key.number == 0 ? data.allRadicalForms() : data.radicalFormsWithStrokes(key.number), data);
         if (key.number >= 1 && key.number <= 64)
-            if (auto o = resultList(data.recordsWithStrokes(key.number), data, records))
+            if (auto o = resultList(data.recordsWithStrokes(key.number), data, records)) {
+                o->matched = QStringLiteral("画数 %1").arg(key.number);
                 return *o;
+            }
     }
     // A reading: radical names (Shift), readings and radical names with an
     // optional stroke count (Ctrl), or readings.
@@ -330,6 +355,8 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
 SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
 {
     SearchOutcome o = interpret(key, held, data, records);
+    if (o.kind != Kind::Empty && !o.offer && !held)
+        o.offer = otherReadingOfTheCode(key.text, data);
     if (o.kind != Kind::Empty || key.text.isEmpty())
         return o;
     // With Shift or Ctrl, a first character without a radical means nothing,

@@ -152,6 +152,18 @@ TEST(SearchByOtherAddress, SaysWhatMatched)
         EXPECT_EQ(Search(ParseSearchKey(NormalizeSearchText(QString::fromUtf8(typed))), {}, data, records).matched,
                   QString::fromUtf8(matched))
             << typed;
+    // a number found as a code point that is also a dictionary number: that
+    // reading is offered, and finds its glyph
+    const SearchOutcome code = Search(ParseSearchKey(QStringLiteral("9089")), {}, data, records);
+    EXPECT_EQ(code.kind, SearchOutcome::Kind::Family);
+    EXPECT_EQ(code.matched, QStringLiteral("U+9089"));
+    ASSERT_TRUE(code.offer.has_value());
+    EXPECT_EQ(code.offer->label, QStringLiteral("大漢和 9089 1 字"));
+    const SearchOutcome other = Search(ParseSearchKey(NormalizeSearchText(code.offer->text)), code.offer->held, data, records);
+    EXPECT_EQ(ListedCodes(other.entries), QStringList{"MJ001343"});
+    EXPECT_EQ(other.matched, QStringLiteral("大漢和 9089"));
+    // no other reading: nothing offered
+    EXPECT_FALSE(Search(ParseSearchKey(QStringLiteral("U+9038")), {}, data, records).offer.has_value());
 }
 
 TEST(SearchByOtherAddress, AnOlderDatabaseStillSearchesAsBefore)

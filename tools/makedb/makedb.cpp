@@ -850,7 +850,11 @@ long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::vector
     {
         Stmt ins(out, "insert into partsof values (?,?)");
         for (char32_t w : wholes) {
-            for (const auto &[part, k] : grouped.of(w))
+            // A character holds itself: 木末 finds 末 as well as 沫.
+            PartCounter::Counts held = grouped.of(w);
+            for (char32_t g : groups.of(w))
+                held[g] = std::max<long long>(held[g], 1);
+            for (const auto &[part, k] : held)
                 byPart[part].emplace_back(w, k);
             std::vector<std::pair<char32_t, long long>> own(plain.of(w).begin(), plain.of(w).end());
             if (own.empty())
