@@ -134,6 +134,34 @@ BENCHMARK_CAPTURE(searchFor, components_32767_ideographs, [] { return distinctId
 BENCHMARK_CAPTURE(search, components_full_form_water_can, "水可", None)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, components_every_description_tree3, "木木木", None)->Unit(benchmark::kMillisecond);
 
+// Names that nothing else finds: the family of each character in turn,
+// after every other address came up empty.
+BENCHMARK_CAPTURE(search, name_watanabe, "渡邉", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, name_takahashi, "髙橋", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, name_saito, "齋藤", None)->Unit(benchmark::kMillisecond);
+// A reading found in both kana scripts: the list of the typed one and the
+// count of the other (ほう 2, ホウ 1,045; そう 15, ソウ 1,732).
+BENCHMARK_CAPTURE(search, reading_hou_with_other_script_count, "ほう", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_sou_with_other_script_count, "そう", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_ki_ctrl_with_other_script_count, "き", Ctrl)->Unit(benchmark::kMillisecond);
+
+// What the count of the other script adds: the reading statement it runs.
+static void otherScriptCount(benchmark::State &state, const char *reading)
+{
+    static CharacterData data;
+    if (!data.database().isOpen())
+        data.open(QStringLiteral(GLYVANT_FULL_DB));
+    const QString r = QString::fromUtf8(reading);
+    size_t n = 0;
+    for (auto _ : state) {
+        n = data.recordsWithReading(r).size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["listed"] = double(n);
+}
+BENCHMARK_CAPTURE(otherScriptCount, hou, "ホウ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherScriptCount, sou, "ソウ")->Unit(benchmark::kMillisecond);
+
 static void hentaigana(benchmark::State &state, const char *text)
 {
     Window &w = window();
