@@ -84,6 +84,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     glyphGrid->setDropSources({DropSite::VariantGrid});
     connectGlyphGrid();
     buildPanelParts();
+    buildSearchNote();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
         warn(QStringLiteral("データベース"), QStringLiteral("レコード一覧を読み切れませんでした．\n%1").arg(message));
@@ -360,7 +361,11 @@ void MainWindow::layoutChildren()
     const int w = kClientWidth - kRecordWidth;
     codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
     readingLine->setGeometry(kRecordWidth, kPanelHeight + 23, w, 23);
-    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46, w, h - kPanelHeight - 46);
+    // The note over the grid takes a line of its own while it says something.
+    const int note = searchNote && !searchNote->isHidden() ? searchNote->sizeHint().height() : 0;
+    if (note)
+        searchNote->setGeometry(kRecordWidth, kPanelHeight + 46, w, note);
+    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)

@@ -120,6 +120,11 @@ public:
     GlyphInfoPanel *infoPanel = nullptr;
     CopyToast *copyToast = nullptr;
     QLabel *emptyHint = nullptr; // says what the box understands when a search finds nothing
+    // Over the grid: what the text was found as, and the search offered
+    // beside it (the other kana script), run by F3 or a click.
+    QLabel *searchNote = nullptr;
+    // Runs the search the note offers; false when it offers none.
+    bool runOfferedSearch();
 
 signals:
     // The glyphs were first painted: what they did not need may start.
@@ -183,6 +188,9 @@ private:
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
+    // The note over the grid (mainwindow_note.cpp).
+    void buildSearchNote();
+    void showSearchNote(const SearchOutcome &outcome);
     void loadViewSettings();
     void saveViewSettings();
     void announceCopy(const QString &text, CopyTarget target);
@@ -213,4 +221,5 @@ private:
     bool canStayOnTop = true;
     bool closed = false;
     bool placed = false;
+    std::optional<FollowUp> offeredSearch;
 };
