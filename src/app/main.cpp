@@ -1,3 +1,4 @@
+#include "accessiblemenus.h"
 #include "commandline.h"
 #include "locations.h"
 #include "mainwindow.h"
@@ -73,6 +74,7 @@ int main(int argc, char **argv)
             return ExitNoDatabase;
     }
 
+    ListOpenMenusInAccessibilityTree();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Glyvant"));
     QApplication::setApplicationVersion(QStringLiteral(GLYVANT_VERSION));

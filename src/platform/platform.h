@@ -36,6 +36,9 @@ public:
     virtual void openUrl(const QString &url) = 0;
     // The icon of the desktop's web browser; null when there is none.
     virtual QIcon browserIcon() const = 0;
+    // Whether the desktop lets a window stay above the others; the window
+    // offers the setting only where it takes effect.
+    virtual bool canStayOnTop() const { return true; }
 
     // Calls place with the frame once the window manager has framed the
     // window: its frame's extents arrive some time after it is shown, so this
