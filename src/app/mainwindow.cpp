@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -391,6 +392,12 @@ bool MainWindow::eventFilter(QObject *o, QEvent *e)
             showBrowserIcon();
             emit firstPainted();
         });
+        return false;
+    }
+    if (e->type() == QEvent::Resize && o == infoPanel && infoPanel->isVisible()) {
+        const QSize now = static_cast<QResizeEvent *>(e)->size();
+        if (now != panelAsked)
+            panelWanted = now;
         return false;
     }
     if (e->type() == QEvent::MouseButtonDblClick && (o == codeLine || o == readingLine)) {

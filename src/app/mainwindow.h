@@ -205,6 +205,9 @@ private:
     // The grid the information panel follows: the last one picked in.
     MenuSite infoSource = MenuSite::GlyphGrid;
     PanelSettings panelSettings;
+    // The panel's size as the user made it, and the last size asked of it
+    // for want of room: only a resize to another size is the user's.
+    QSize panelWanted, panelAsked;
     ZoomSettings zoomSettings;
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over

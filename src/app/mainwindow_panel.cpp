@@ -46,6 +46,7 @@ void MainWindow::buildPanelParts()
 {
     infoPanel = new GlyphInfoPanel(this);
     infoPanel->setAttribute(Qt::WA_ShowWithoutActivating);
+    infoPanel->installEventFilter(this);
     connect(infoPanel, &GlyphInfoPanel::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
     // The message of a copy in the panel shows in the panel.
     auto *panelToast = new CopyToast(infoPanel);
@@ -164,7 +165,6 @@ void MainWindow::setVariantWindow(VariantWindow *window)
     if (!window)
         return;
     window->grid->setZoomedCell(zoomSettings.variantCell);
-    setCellCode(cellCode);
     connect(window->grid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.variantCell = cell; });
     connect(window->grid, &GlyphGridView::menuRequested, this,
             [this](const QPoint &at) { openMenu(MenuSite::VariantGrid, at); });
@@ -301,7 +301,6 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
             infoSource = MenuSite::VariantGrid;
             toggleInfoPanel();
         });
-        addCellCodeEntry();
         return menu;
     }
     add("copyGlyph", QStringLiteral("選択文字をコピー"), QStringLiteral("Ctrl+C"),
@@ -381,22 +380,27 @@ void MainWindow::arrangeSideWindows(MainWindowMove move)
     if (!panelShown && !variantsShown)
         return;
     const QRect main = platform->frameGeometry(this);
-    // The frame's extents: what the window manager adds around the panel.
-    const QSize extra = (platform->frameGeometry(infoPanel).size() - infoPanel->size()).expandedTo(QSize(0, 0));
+    // The frame's extents as Qt knows them: both sizes of one moment (the
+    // window manager's view may still be that of a size asked before).
+    const QSize extra = (infoPanel->frameGeometry().size() - infoPanel->size()).expandedTo(QSize(0, 0));
     std::optional<QSize> variant, panel;
     if (variantsShown)
         variant = platform->frameGeometry(variantWindow).size();
     if (panelShown)
-        panel = infoPanel->size() + extra;
+        panel = panelWanted + extra;
     const SideWindows placed =
         ArrangeSideWindows(UsableArea(screen()), main, variant, panel, infoPanel->minimumSize() + extra, move);
+    qCDebug(lcPlatform) << "side windows: area" << UsableArea(screen()) << "main" << main << "variant"
+                        << variant.value_or(QSize()) << "panel" << panel.value_or(QSize()) << "->" << placed.main
+                        << placed.variant.value_or(QRect()) << placed.panel.value_or(QRect());
     if (placed.main.topLeft() != main.topLeft()) {
         platform->moveFrameTo(this, placed.main.topLeft());
         if (variantWindow)
             variantWindow->dockTo(placed.main);
     }
     if (placed.panel) {
-        infoPanel->resize(placed.panel->size() - extra);
+        panelAsked = placed.panel->size() - extra;
+        infoPanel->resize(panelAsked);
         platform->moveFrameTo(infoPanel, placed.panel->topLeft());
     }
 }
@@ -474,6 +478,7 @@ void MainWindow::loadViewSettings()
     zoomSettings = ReadZoomSettings(text);
     glyphGrid->setZoomedCell(zoomSettings.glyphCell);
     infoPanel->resize(panelSettings.size);
+    panelWanted = panelSettings.size;
     setCellCode(ReadCellCode(text));
 }
 
@@ -483,15 +488,14 @@ void MainWindow::setCellCode(CellCode code)
     const auto shown = code == CellCode::Selector ? GlyphModel::CodeLabel::Selector
                        : code == CellCode::MJCode ? GlyphModel::CodeLabel::MJCode
                                                   : GlyphModel::CodeLabel::None;
+    // The glyph grid only: the variant grid's cells are too small to carry it.
     results.setCodeLabel(shown);
-    if (variantWindow)
-        variantWindow->grid->glyphModel()->setCodeLabel(shown);
 }
 
 void MainWindow::saveViewSettings()
 {
     panelSettings.open = infoPanel->isVisible();
-    panelSettings.size = infoPanel->size();
+    panelSettings.size = panelWanted;
     QString text = WritePanelSettings(ReadSettingsText(settingsFiles.write), panelSettings);
     text = WriteZoomSettings(text, zoomSettings);
     text = WriteCellCode(text, cellCode);

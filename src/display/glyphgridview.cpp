@@ -25,14 +25,21 @@ public:
         const QColor fg = hi ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Text);
         if (g->painter && !text.isEmpty())
             g->painter->draw(*p, opt.rect, text, fg);
-        // The small code sits at the top: the bottom is the category label's.
+        // The small code sits at the top (the bottom is the category
+        // label's), on a ground of its own: the glyph fills the cell.
         if (const QVariant code = idx.data(GlyphModel::CodeLabelRole); code.isValid()) {
             p->save();
             p->setFont(g->labelFont);
-            p->setPen(hi ? fg : pal.color(QPalette::PlaceholderText));
-            const QRect r = opt.rect.adjusted(2, 1, -2, 0);
-            p->drawText(r, Qt::AlignTop | Qt::AlignHCenter | Qt::TextSingleLine,
-                        QFontMetrics(g->labelFont).elidedText(code.toString(), Qt::ElideLeft, r.width()));
+            const QFontMetrics fm(g->labelFont);
+            const QString shown = fm.elidedText(code.toString(), Qt::ElideLeft, opt.rect.width() - 4);
+            const int w = fm.horizontalAdvance(shown) + 4, h = fm.height();
+            const QRect r(opt.rect.left() + (opt.rect.width() - w) / 2, opt.rect.top() + 1, w, h);
+            p->setPen(Qt::NoPen);
+            p->setBrush(hi ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
+            p->setRenderHint(QPainter::Antialiasing);
+            p->drawRoundedRect(r, 3, 3);
+            p->setPen(hi ? fg : pal.color(QPalette::Text));
+            p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shown);
             p->restore();
         }
         if (const QVariant label = idx.data(GlyphModel::LabelRole); label.isValid()) {

@@ -21,11 +21,13 @@ until_true() { # seconds command...: runs the command until it succeeds or the t
   until "$@"; do [ $SECONDS -ge $end ] && return 1; sleep 0.1; done
 }
 window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
-frame_of() { # window -> "left top width height" of its frame
+has_window() { [ -n "$(window_of "$1")" ]; }
+frame_of() { # window -> "left top width height" of its frame, in pixels of the screen
   local id=$1 x y w h l r t b
-  eval "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/\1=/p')"
+  read -r x y w h < <(xwininfo -id "$id" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+    /^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END {print x, y, w, h}')
   read -r l r t b < <(xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= \(.*\)/\1/p' | tr -d ',')
-  echo "$((X - ${l:-0})) $((Y - ${t:-0})) $((WIDTH + ${l:-0} + ${r:-0})) $((HEIGHT + ${t:-0} + ${b:-0}))"
+  echo "$((x - ${l:-0})) $((y - ${t:-0})) $((w + ${l:-0} + ${r:-0})) $((h + ${t:-0} + ${b:-0}))"
 }
 overlap() { # "l t w h" "l t w h" -> 0 when they overlap
   local a=($1) b=($2)
@@ -42,22 +44,22 @@ run_screen() { # WIDTHxHEIGHT scale
   openbox >/dev/null 2>&1 &
   local wm=$!; pids+=($wm)
   until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || { fail "$size: no window manager"; return; }
-  HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/run" QT_SCALE_FACTOR=$scale \
+  HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/run" QT_SCALE_FACTOR=$scale QT_LOGGING_RULES="glyvant.platform.debug=${DEBUG:+true}" \
     "$program" --database "$database" >"$dir/log" 2>&1 &
   local app=$!; pids+=($app)
   local main panel variants
-  until_true 20 test -n "$(window_of '^Glyvant')" || { fail "$size: no main window"; return; }
+  until_true 20 has_window '^Glyvant' || { fail "$size: no main window"; return; }
   main=$(window_of '^Glyvant')
   xdotool windowactivate --sync "$main" 2>/dev/null
   # the box holds 9089 at start: Enter lists the glyphs of 邉
-  xdotool key --window "$main" Return
+  xdotool key Return
   until_true 10 sh -c "xdotool getwindowname $main | grep -q '検索数 : 16'" || fail "$size: 9089 not searched"
   xdotool key ctrl+i
-  until_true 10 test -n "$(window_of '^字形情報$')" || { fail "$size: no information panel"; return; }
+  until_true 10 has_window '^字形情報$' || { fail "$size: no information panel"; return; }
   # Shift+Ctrl+click on the second glyph: its variants
   local gx=$(((109 + 82 + 41) * scale)) gy=$(((45 + 46 + 41) * scale))
   xdotool mousemove --window "$main" $gx $gy keydown shift keydown ctrl click 1 keyup ctrl keyup shift
-  until_true 10 test -n "$(window_of '異体字リスト')" || { fail "$size: no variant window"; return; }
+  until_true 10 has_window '異体字リスト' || { fail "$size: no variant window"; return; }
   panel=$(window_of '^字形情報$') variants=$(window_of '異体字リスト')
   # the placement settles once the frames are known (the last look is at 0.7 s)
   local before="" now
@@ -81,6 +83,7 @@ run_screen() { # WIDTHxHEIGHT scale
   overlap "$p" "$v" && { fail "$size: the variant window and the panel overlap"; ok=0; }
   [ $ok -eq 1 ] && pass "$size at scale $scale: no window covers another"
   [ -n "$shots" ] && command -v import >/dev/null && import -window root "$shots/sidewindows-$size-x$scale.png" 2>/dev/null
+  [ -n "${DEBUG:-}" ] && grep "side windows" "$dir/log"
   kill $app $wm $xpid 2>/dev/null; wait $app $wm $xpid 2>/dev/null
 }
 
