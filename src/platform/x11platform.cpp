@@ -307,6 +307,8 @@ X11Platform::~X11Platform()
 
 QString X11Platform::insertionPath() const
 {
+    if (compositorInserts())
+        return PlainPlatform::insertionPath();
     return session == Session::Xwayland
                ? QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours, once it is active "
                                 "again; copy only when the user came from a Wayland window")
@@ -370,6 +372,9 @@ void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
 
 void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
 {
+    // The compositor sees Wayland windows too, which Xwayland does not.
+    if (compositorInserts())
+        return PlainPlatform::insertText(text, ourWindows);
     if (paste->isRunning()) {
         qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
         return;
