@@ -140,5 +140,25 @@ if command -v Xwayland >/dev/null; then
   wait_until 10 has_display && xdisplay=$(cat "$home/display")
   [ -n "$xdisplay" ] && insert_from xwayland Glyvant search pasted || fail "no Xwayland display"
 fi
+# One instance per session: a Wayland start while an Xwayland one runs hands
+# over to it and ends, with no window of its own.
+if [ -n "$xdisplay" ]; then
+  spawn "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$work/first.log" 2>&1
+  first_pid=$!; pids+=($first_pid)
+  if wait_until 20 has_app Glyvant; then
+    timeout 20 "${user[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+      WAYLAND_DISPLAY="$wayland" DISPLAY="$xdisplay" QT_QPA_PLATFORM=wayland XDG_ACTIVATION_TOKEN=from-the-launcher \
+      "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$work/second.log" 2>&1
+    rc=$?
+    windows=$(tree | grep -c '"name": "Glyvant')
+    [ $rc -eq 0 ] && [ "$windows" -eq 1 ] && ! has_app io.github.glyvant.Glyvant \
+      && pass "a Wayland start hands over to the Xwayland one of the same session" \
+      || fail "second start: exit $rc, $windows windows named Glyvant"
+  else
+    fail "no Xwayland window for the one-instance check"
+  fi
+  stop_pids "$first_pid"
+fi
+
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }
 exit 0
