@@ -5,10 +5,12 @@
 # keyboard, from a Glyvant running as a Wayland window and from one under
 # Xwayland. sway's seat has no devices: a virtual keyboard of wtype's is
 # held open so that windows get the keyboard; the insertion is asked for
-# through the glyph menu (Shift+F10), typed with wtype.
-# usage: wlroots_insertion.sh PROGRAM DATABASE; exit 0 pass, 1 fail, 77 skip
+# through the glyph menu (Shift+F10), typed with wtype, or by a double-click
+# of a virtual pointer of our own (WLCLICK).
+# usage: wlroots_insertion.sh PROGRAM DATABASE [PASTETARGET ICONS [WLCLICK]];
+# exit 0 pass, 1 fail, 77 skip
 set -uo pipefail
-program=$(readlink -f "$1") database=$(readlink -f "$2")
+program=$(readlink -f "$1") database=$(readlink -f "$2") wlclick=${5:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../scripts/xdisplay.sh"
 
@@ -82,9 +84,21 @@ first=$(sqlite3 "$database" "select font from mj order by ucsnum, ivs limit 1")
 g9089=$(sqlite3 "$database" "select font from mj where ucs='U+9089' order by ivs limit 1")
 n9089=$(sqlite3 "$database" "select count(*) from mj where ucs='U+9089'")
 
-insert_from() { # label app-id-or-class search|nosearch pasted|honest env... -> checks what reaches foot
-  local label=$1 ours=$2 searching=$3 expect=$4 out="$work/home/out-$1.txt" log="$work/$1.log" foot_pid main_pid glyph=$first
-  shift 4
+# The first glyph cell of our window on the screen: 150, 132 from its corner.
+first_cell() { # app id or X class -> "x y"
+  tree | /usr/bin/python3 -c 'import json, sys
+want = sys.argv[1]
+def walk(n):
+    if want in (n.get("app_id"), (n.get("window_properties") or {}).get("class")):
+        print(n["rect"]["x"] + n["window_rect"]["x"] + 150, n["rect"]["y"] + n["window_rect"]["y"] + 132)
+        return True
+    return any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
+walk(json.load(sys.stdin))' "$1"
+}
+
+insert_from() { # label app-id-or-class search|nosearch menu|click pasted|honest env... -> checks what reaches foot
+  local label=$1 ours=$2 searching=$3 trigger=$4 expect=$5 out="$work/home/out-$1.txt" log="$work/$1.log" foot_pid main_pid glyph=$first
+  shift 5
   spawn foot --app-id="target-$label" sh -c "cat > '$out'" >/dev/null 2>&1
   foot_pid=$!; pids+=($foot_pid)
   wait_until 15 has_app "target-$label" || { fail "$label: foot did not appear"; return; }
@@ -105,10 +119,17 @@ insert_from() { # label app-id-or-class search|nosearch pasted|honest env... -> 
     wait_until 10 titled || { fail "$label: 9089 and Return did not list its family: $(tree | grep '"name": "Glyvant')"; return; }
     glyph=$g9089
   fi
-  # Back round the focus chain from the search box to the glyph grid, its
-  # menu, 前のウィンドウに貼り付け; one keyboard for all (a keymap that changes
-  # between keys loses some of them).
-  in_session wtype -k F13 -s 200 -M shift -k Tab -k Tab -k F10 -m shift -s 500 -d 80 -k Home -k Down -k Down -k Down -k Down -k Return
+  if [ "$trigger" = click ]; then
+    local at
+    at=$(first_cell "$ours")
+    # shellcheck disable=SC2086
+    in_session "$wlclick" $at 1280 1024 || { fail "$label: the virtual pointer did not click"; return; }
+  else
+    # Back round the focus chain from the search box to the glyph grid, its
+    # menu, 前のウィンドウに貼り付け; one keyboard for all (a keymap that
+    # changes between keys loses some of them).
+    in_session wtype -k F13 -s 200 -M shift -k Tab -k Tab -k F10 -m shift -s 500 -d 80 -k Home -k Down -k Down -k Down -k Down -k Return
+  fi
   outcome() { grep -E "^glyvant.platform: insertion: (pasted|not pasted)" "$log"; }
   wait_until 15 outcome \
     || { fail "$label: no insertion happened: $(tail -5 "$log")"; return; }
@@ -132,13 +153,14 @@ insert_from() { # label app-id-or-class search|nosearch pasted|honest env... -> 
   stop_pids "$main_pid" "$foot_pid"
 }
 
-insert_from wayland io.github.glyvant.Glyvant nosearch honest QT_QPA_PLATFORM=wayland
+insert_from wayland-menu io.github.glyvant.Glyvant nosearch menu honest QT_QPA_PLATFORM=wayland
+[ -x "$wlclick" ] && insert_from wayland-click io.github.glyvant.Glyvant search click pasted QT_QPA_PLATFORM=wayland
 if command -v Xwayland >/dev/null; then
   # The X display sway gives its own programs.
   in_session swaymsg exec "echo \$DISPLAY > '$home/display'" >/dev/null
   has_display() { [ -s "$home/display" ]; }
   wait_until 10 has_display && xdisplay=$(cat "$home/display")
-  [ -n "$xdisplay" ] && insert_from xwayland Glyvant search pasted || fail "no Xwayland display"
+  [ -n "$xdisplay" ] && insert_from xwayland Glyvant search menu pasted || fail "no Xwayland display"
 fi
 # One instance per session: a Wayland start while an Xwayland one runs hands
 # over to it and ends, with no window of its own.
