@@ -110,6 +110,17 @@ bool PlainPlatform::compositorInserts() const
 #endif
 }
 
+void PlainPlatform::activate(QWidget *window, const QString &token)
+{
+    Platform::activate(window, token);
+#ifdef GLYVANT_WITH_WLR
+    // A window's own request needs a token the compositor may not give after
+    // another window took the focus; the compositor's window list needs none.
+    if (compositor->toplevels)
+        compositor->toplevels->activateOurs(window->windowTitle());
+#endif
+}
+
 Qt::KeyboardModifiers PlainPlatform::heldModifiers() const
 {
     // The state as of the input event being handled, never the window

@@ -17,6 +17,7 @@ public:
     QIcon browserIcon() const override;
     bool canStayOnTop() const override;
     QString insertionPath() const override;
+    void activate(QWidget *window, const QString &token = {}) override;
 
 protected:
     // Whether the compositor lets us see its windows and type into them

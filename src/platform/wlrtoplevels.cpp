@@ -20,7 +20,7 @@ constexpr uint32_t kActivatedState = ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIV
 struct Toplevel {
     zwlr_foreign_toplevel_handle_v1 *handle = nullptr;
     ForeignWindow id = 0;
-    QString appId;
+    QString appId, title;
     bool activated = false, activatedNow = false, closed = false;
     WlrToplevels::State *owner = nullptr;
 };
@@ -101,7 +101,9 @@ namespace {
 using State = WlrToplevels::State;
 
 const zwlr_foreign_toplevel_handle_v1_listener kToplevelListener = {
-    .title = [](void *, zwlr_foreign_toplevel_handle_v1 *, const char *) {},
+    .title = [](void *data, zwlr_foreign_toplevel_handle_v1 *, const char *title) {
+        static_cast<Toplevel *>(data)->title = QString::fromUtf8(title);
+    },
     .app_id = [](void *data, zwlr_foreign_toplevel_handle_v1 *, const char *id) {
         static_cast<Toplevel *>(data)->appId = QString::fromUtf8(id);
     },
@@ -281,6 +283,17 @@ void WlrToplevels::requestActive(ForeignWindow w)
         zwlr_foreign_toplevel_handle_v1_activate(t->handle, d->seat);
         wl_display_flush(d->display);
     }
+}
+
+void WlrToplevels::activateOurs(const QString &title)
+{
+    pump();
+    for (auto &t : d->toplevels)
+        if (!t->closed && d->isOurs(*t) && t->title == title) {
+            zwlr_foreign_toplevel_handle_v1_activate(t->handle, d->seat);
+            wl_display_flush(d->display);
+            return;
+        }
 }
 
 bool WlrToplevels::canTypePaste()

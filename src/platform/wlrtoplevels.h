@@ -19,6 +19,9 @@ public:
     static std::unique_ptr<WlrToplevels> connectTo(const QStringList &ourAppIds);
     ~WlrToplevels() override;
 
+    // Activates our toplevel of that title (the compositor may refuse a
+    // window's own request without a token, never this one).
+    void activateOurs(const QString &title);
     // What typePaste() types.
     void setText(const QString &text) { typed = text; }
 

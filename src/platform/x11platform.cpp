@@ -390,7 +390,7 @@ void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWin
 
 void X11Platform::activate(QWidget *window, const QString &token)
 {
-    Platform::activate(window, token);
+    PlainPlatform::activate(window, token);
     // Qt's own request may be refused as focus stealing.
     if (xcb_connection_t *c = connection(); c && window->windowHandle())
         requestActive(c, xcb_window_t(window->winId()), activeWindow(c));

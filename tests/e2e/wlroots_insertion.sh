@@ -133,10 +133,13 @@ insert_from() { # label app-id-or-class search|nosearch menu|click pasted|honest
   outcome() { grep -E "^glyvant.platform: insertion: (pasted|not pasted)" "$log"; }
   wait_until 15 outcome \
     || { fail "$label: no insertion happened: $(tail -5 "$log")"; return; }
-  in_session wtype -k Return # ends the line in cat, as sent to foot once it has the focus again
+  if grep -q "insertion: pasted" "$log"; then
+    wait_until 5 focused_is "$ours" && pass "$label: ours active again after the insertion" \
+      || fail "$label: ours not active after the insertion (focused: $(in_session swaymsg -t get_seats | grep -m1 focus))"
+  fi
   in_session swaymsg "[app_id=\"target-$label\"] focus" >/dev/null
   wait_until 5 focused_is "target-$label"
-  in_session wtype -k Return
+  in_session wtype -k Return # ends the line in cat
   has_line() { [ -s "$out" ]; }
   wait_until 10 has_line
   local got want
@@ -167,7 +170,11 @@ fi
 if [ -n "$xdisplay" ]; then
   spawn "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$work/first.log" 2>&1
   first_pid=$!; pids+=($first_pid)
-  if wait_until 20 has_app Glyvant; then
+  spawn foot --app-id=elsewhere cat >/dev/null 2>&1
+  pids+=($!)
+  if wait_until 20 has_app Glyvant && wait_until 15 has_app elsewhere; then
+    in_session swaymsg '[app_id="elsewhere"] focus' >/dev/null
+    wait_until 5 focused_is elsewhere
     timeout 20 "${user[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
       WAYLAND_DISPLAY="$wayland" DISPLAY="$xdisplay" QT_QPA_PLATFORM=wayland XDG_ACTIVATION_TOKEN=from-the-launcher \
       "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$work/second.log" 2>&1
@@ -176,6 +183,8 @@ if [ -n "$xdisplay" ]; then
     [ $rc -eq 0 ] && [ "$windows" -eq 1 ] && ! has_app io.github.glyvant.Glyvant \
       && pass "a Wayland start hands over to the Xwayland one of the same session" \
       || fail "second start: exit $rc, $windows windows named Glyvant"
+    wait_until 5 focused_is Glyvant && pass "the running window came forward" \
+      || fail "the running window did not come forward"
   else
     fail "no Xwayland window for the one-instance check"
   fi
