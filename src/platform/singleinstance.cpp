@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -135,7 +137,8 @@ bool tellRunning(const QString &path, const QByteArray &token)
 }
 }
 
-SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString &name, QObject *parent, ChannelLimits channelLimits)
+    : QObject(parent), limits(channelLimits)
 {
     const QString dir = PrivateRuntimeFolder();
     if (dir.isEmpty())
@@ -149,6 +152,7 @@ SingleInstance::~SingleInstance()
 {
     if (listening < 0)
         return;
+    delete incoming; // before its socket is closed
     ::close(listening);
     ::unlink(QFile::encodeName(path).constData());
 }
@@ -199,30 +203,84 @@ SingleInstance::Role SingleInstance::start(const QByteArray &activationToken)
         errno = err;
         return fail("listen at");
     }
-    auto *notifier = new QSocketNotifier(listening, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
+    incoming = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+    connect(incoming, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
     return Role::Primary;
 }
 
+// One connected caller: its socket, the watch on it, and its deadline.
+class SingleInstance::Caller : public QObject {
+public:
+    Caller(int fd, SingleInstance *channel) : QObject(channel), fd(fd), readable(fd, QSocketNotifier::Read, this)
+    {
+        deadline.setSingleShot(true);
+    }
+    ~Caller() override { ::close(fd); }
+    const int fd;
+    QSocketNotifier readable;
+    QTimer deadline;
+};
+
 void SingleInstance::acceptRequests()
 {
-    for (;;) {
+    while (seen.open < limits.connections) {
         const int peer = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (peer < 0)
+        if (peer < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The caller stays queued; the socket stays readable. Looking
+                // again at once would spin: wait for a handle to be freed.
+                ++seen.acceptFailures;
+                if (!std::exchange(saidNoHandles, true))
+                    qCWarning(lcPlatform) << "single-instance channel: no file handle left for a caller ("
+                                          << qt_error_string(errno) << "); callers wait until one is free";
+                pauseAccepting(limits.retryMs);
+            }
             return; // EAGAIN: all taken; anything else: that caller gives up
-        auto *notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, peer, notifier] { readRequest(peer, notifier); });
+        }
+        ++seen.accepted;
+        ++seen.open;
+        auto *caller = new Caller(peer, this);
+        connect(&caller->readable, &QSocketNotifier::activated, this, [this, caller] { readRequest(caller); });
+        connect(&caller->deadline, &QTimer::timeout, this, [this, caller] {
+            ++seen.timedOut;
+            hangUp(caller);
+        });
+        caller->deadline.start(limits.readMs);
     }
+    // At the bound: further callers wait in the queue until one leaves.
+    if (!std::exchange(saidBusy, true))
+        qCWarning(lcPlatform) << "single-instance channel:" << limits.connections
+                              << "callers at once; further callers wait";
+    pauseAccepting(-1);
 }
 
-void SingleInstance::readRequest(int peer, QSocketNotifier *notifier)
+void SingleInstance::pauseAccepting(int ms)
+{
+    if (!incoming)
+        return;
+    incoming->setEnabled(false);
+    if (ms >= 0)
+        QTimer::singleShot(ms, incoming, [n = incoming] { n->setEnabled(true); });
+}
+
+void SingleInstance::hangUp(Caller *caller)
+{
+    caller->readable.setEnabled(false);
+    caller->deadline.stop();
+    caller->deleteLater(); // closes its socket
+    --seen.open;
+    if (incoming && seen.open < limits.connections)
+        incoming->setEnabled(true);
+}
+
+void SingleInstance::readRequest(Caller *caller)
 {
     // A request fits in one read; a caller that sends something else, or
     // sends it in pieces, is simply hung up on.
     char got[512];
     ssize_t n;
     do
-        n = ::recv(peer, got, sizeof got, 0);
+        n = ::recv(caller->fd, got, sizeof got, 0);
     while (n < 0 && errno == EINTR);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
@@ -232,10 +290,8 @@ void SingleInstance::readRequest(int peer, QSocketNotifier *notifier)
     const QByteArray request(kRequest);
     const bool asked = end >= 0 && (line == request || line.startsWith(request + ' '));
     if (asked)
-        ::send(peer, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    ::close(peer);
+        ::send(caller->fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+    hangUp(caller);
     if (asked)
         emit activationRequested(QString::fromLatin1(ChannelActivationToken(line.mid(request.size() + 1))));
 }

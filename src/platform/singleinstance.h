@@ -30,12 +30,32 @@ QString InstanceChannelName(const QString &base);
 // characters; anything else gives an empty token.
 QByteArray ChannelActivationToken(const QByteArray &token);
 
+// How much the running instance gives callers on its channel: a caller that
+// has not asked within readMs is hung up on; at most connections callers at
+// once (more wait in the socket's queue); when no file handle is left for a
+// caller, accepting pauses for retryMs.
+struct ChannelLimits {
+    int readMs = 1000;
+    int connections = 16;
+    int retryMs = 500;
+};
+
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
     // name: the channel's base name; the display is added to it.
-    explicit SingleInstance(const QString &name = QStringLiteral("glyvant"), QObject *parent = nullptr);
+    explicit SingleInstance(const QString &name = QStringLiteral("glyvant"), QObject *parent = nullptr,
+                            ChannelLimits limits = {});
     ~SingleInstance() override;
+
+    // What the channel has done, for tests and the log.
+    struct Counts {
+        int open = 0;          // callers connected now
+        int accepted = 0;      // callers taken in all
+        int timedOut = 0;      // hung up on for saying nothing in time
+        int acceptFailures = 0; // accept() calls that found no file handle
+    };
+    Counts counts() const { return seen; }
 
     enum class Role { Primary, Secondary, Failed };
     // Primary: we listen now. Secondary: a running instance was told to come
@@ -48,10 +68,18 @@ signals:
     void activationRequested(const QString &token);
 
 private:
+    class Caller;
     void acceptRequests();
-    void readRequest(int peer, QSocketNotifier *notifier);
+    void readRequest(Caller *caller);
+    void hangUp(Caller *caller);
+    // Accepting stops while the callers are at the bound or no handle is left.
+    void pauseAccepting(int ms);
 
     QString path;
     QString lockPath;
     int listening = -1;
+    ChannelLimits limits;
+    QSocketNotifier *incoming = nullptr;
+    Counts seen;
+    bool saidBusy = false, saidNoHandles = false;
 };
