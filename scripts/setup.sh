@@ -14,11 +14,12 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbuzz-dev libglib2.0-dev
   libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
-  librsvg2-bin ccache)
+  librsvg2-bin ccache libwayland-dev)
 if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
-    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev)
+    desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev
+    sway foot wtype xwayland qt6-wayland)
 fi
 missing=()
 for p in "${packages[@]}"; do

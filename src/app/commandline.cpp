@@ -42,9 +42,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &versio
                                       "/usr/share/glyvant). Exit status: 0, 1 when there is no database, 2 for a wrong\n"
                                       "command line. See glyvant(1).\n"
                                       "\nIn a Wayland session the program runs under Xwayland when there is an X display:\n"
-                                      "only there can it stay on top, place its variant window and paste into the window\n"
-                                      "you came from (an X window). -platform wayland (or QT_QPA_PLATFORM=wayland) runs it\n"
-                                      "as a Wayland window; then a double-click copies and you paste with Ctrl+V.\n");
+                                      "only there can it stay on top and place its variant window. -platform wayland (or\n"
+                                      "QT_QPA_PLATFORM=wayland) runs it as a Wayland window. Either way a double-click types\n"
+                                      "into the window you came from on wlroots compositors (sway, Hyprland); elsewhere into\n"
+                                      "an X window only, and otherwise it copies and you paste with Ctrl+V.\n");
         return out;
     }
     if (parser.isSet(showVersion)) {

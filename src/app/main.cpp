@@ -92,8 +92,8 @@ int main(int argc, char **argv)
     int qtArgc = int(qtArguments.size()) - 1;
     QApplication app(qtArgc, qtArguments.data());
     if (!preferred.isEmpty())
-        qCInfo(lcPlatform).noquote() << "Wayland session: running under Xwayland (" + QGuiApplication::platformName()
-                                            + "); -platform wayland runs natively";
+        qCInfo(lcPlatform).noquote() << "Wayland session with an X display: asked for" << preferred << "- running on"
+                                     << QGuiApplication::platformName() << "(-platform wayland runs as a Wayland window)";
     QApplication::setApplicationName(QStringLiteral("Glyvant"));
     QApplication::setApplicationVersion(QStringLiteral(GLYVANT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(GLYVANT_APP_ID));

@@ -3,13 +3,20 @@
 
 #include "plainplatform.h"
 #include "pastesequence.h"
+#include "session.h"
+#ifdef GLYVANT_WITH_WLR
+#include "wlrtoplevels.h"
+#endif
 
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLibrary>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <utility>
 
 namespace {
 // GIO is loaded when the browser is first asked for, not at start: linked,
@@ -56,6 +63,65 @@ GAppInfo *defaultBrowser(const Gio &gio)
 }
 }
 
+struct PlainPlatform::Compositor {
+#ifdef GLYVANT_WITH_WLR
+    std::unique_ptr<WlrToplevels> toplevels;
+    std::unique_ptr<PasteSequence> paste;
+    QPointer<QWidget> returnTo;
+#endif
+};
+
+PlainPlatform::PlainPlatform() : compositor(std::make_unique<Compositor>())
+{
+#ifdef GLYVANT_WITH_WLR
+    // After the start, never before the first paint: the compositor's windows
+    // are followed from then on, so that the one the user came from is known.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        QTimer::singleShot(1000, this, &PlainPlatform::connectToCompositor);
+#endif
+}
+
+PlainPlatform::~PlainPlatform() = default;
+
+void PlainPlatform::connectToCompositor()
+{
+#ifdef GLYVANT_WITH_WLR
+    if (compositor->toplevels)
+        return;
+    compositor->toplevels = WlrToplevels::connectTo(
+        {QGuiApplication::desktopFileName(), QGuiApplication::applicationName(), QStringLiteral("glyvant")});
+    if (!compositor->toplevels) {
+        qCInfo(lcPlatform) << "the compositor offers no foreign toplevels and virtual keyboard; insertion stays as said";
+        return;
+    }
+    compositor->paste = std::make_unique<PasteSequence>(*compositor->toplevels);
+    connect(compositor->paste.get(), &PasteSequence::started, this, &Platform::insertionStarted);
+    connect(compositor->paste.get(), &PasteSequence::finished, this,
+            [this](PasteResult r) { reportPaste(r, std::exchange(compositor->returnTo, nullptr)); });
+    qCInfo(lcPlatform).noquote() << "insertion:" << insertionPath();
+#endif
+}
+
+bool PlainPlatform::compositorInserts() const
+{
+#ifdef GLYVANT_WITH_WLR
+    return compositor->toplevels != nullptr;
+#else
+    return false;
+#endif
+}
+
+void PlainPlatform::activate(QWidget *window, const QString &token)
+{
+    Platform::activate(window, token);
+#ifdef GLYVANT_WITH_WLR
+    // A window's own request needs a token the compositor may not give after
+    // another window took the focus; the compositor's window list needs none.
+    if (compositor->toplevels)
+        compositor->toplevels->activateOurs(window->windowTitle());
+#endif
+}
+
 Qt::KeyboardModifiers PlainPlatform::heldModifiers() const
 {
     // The state as of the input event being handled, never the window
@@ -68,9 +134,21 @@ QRect PlainPlatform::frameGeometry(const QWidget *window) const { return window-
 
 void PlainPlatform::moveFrameTo(QWidget *window, QPoint pos) const { window->move(pos); }
 
-void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &)
+void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
 {
     QGuiApplication::clipboard()->setText(text);
+#ifdef GLYVANT_WITH_WLR
+    if (compositor->toplevels) {
+        if (compositor->paste->isRunning())
+            return;
+        compositor->toplevels->setText(text);
+        compositor->returnTo = ourWindows.value(0);
+        compositor->paste->start();
+        return;
+    }
+#else
+    Q_UNUSED(ourWindows)
+#endif
     qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(PasteResult::Unsupported);
     emit insertionImpossible(PasteFailureNotice(PasteResult::Unsupported));
 }
@@ -84,6 +162,9 @@ bool PlainPlatform::canStayOnTop() const
 
 QString PlainPlatform::insertionPath() const
 {
+    if (compositorInserts())
+        return QStringLiteral("wlroots: typed through a virtual keyboard into the window active before ours (foreign "
+                              "toplevels), once it is active again");
     return QStringLiteral("none: the text is copied, the user pastes it");
 }
 

@@ -1,11 +1,14 @@
 #pragma once
-// The platform as far as Qt alone reaches: Qt's own geometry, no insertion
-// (the text stays on the clipboard), the desktop's browser.
+// The platform as far as Qt alone reaches: Qt's own geometry, the desktop's
+// browser; insertion only where a wlroots compositor offers it, else the
+// text stays on the clipboard.
 #include "platform.h"
 
 class PlainPlatform : public Platform {
     Q_OBJECT
 public:
+    PlainPlatform();
+    ~PlainPlatform() override;
     Qt::KeyboardModifiers heldModifiers() const override;
     QRect frameGeometry(const QWidget *window) const override;
     void moveFrameTo(QWidget *window, QPoint pos) const override;
@@ -14,4 +17,16 @@ public:
     QIcon browserIcon() const override;
     bool canStayOnTop() const override;
     QString insertionPath() const override;
+    void activate(QWidget *window, const QString &token = {}) override;
+
+protected:
+    // Whether the compositor lets us see its windows and type into them
+    // (wlroots); then insertText() goes that way, for a Wayland window and an
+    // Xwayland one alike.
+    bool compositorInserts() const;
+
+private:
+    void connectToCompositor();
+    struct Compositor;
+    std::unique_ptr<Compositor> compositor;
 };

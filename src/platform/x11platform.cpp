@@ -307,6 +307,8 @@ X11Platform::~X11Platform()
 
 QString X11Platform::insertionPath() const
 {
+    if (compositorInserts())
+        return PlainPlatform::insertionPath();
     return session == Session::Xwayland
                ? QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours, once it is active "
                                 "again; copy only when the user came from a Wayland window")
@@ -370,6 +372,9 @@ void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
 
 void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
 {
+    // The compositor sees Wayland windows too, which Xwayland does not.
+    if (compositorInserts())
+        return PlainPlatform::insertText(text, ourWindows);
     if (paste->isRunning()) {
         qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
         return;
@@ -385,7 +390,7 @@ void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWin
 
 void X11Platform::activate(QWidget *window, const QString &token)
 {
-    Platform::activate(window, token);
+    PlainPlatform::activate(window, token);
     // Qt's own request may be refused as focus stealing.
     if (xcb_connection_t *c = connection(); c && window->windowHandle())
         requestActive(c, xcb_window_t(window->winId()), activeWindow(c));
