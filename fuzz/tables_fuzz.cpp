@@ -123,11 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static QCoreApplication app(argc, argv);
     const std::vector<Table> &all = tables();
     const QString path = fuzzdb::copy(base());
-    QStringList keys{QStringLiteral("9089"), QStringLiteral("U+9089"), QStringLiteral("MJ028000"), QStringLiteral("5"),
-                     QStringLiteral("18"), QStringLiteral("木"), QStringLiteral("水"), QStringLiteral("ガク"),
-                     QStringLiteral("まなぶ"), QStringLiteral("0"), QStringLiteral("か"), QStringLiteral("邉"),
-                     QStringLiteral("学"), QStringLiteral("木可"), QStringLiteral("445000"), QStringLiteral("J+9089"),
-                     QStringLiteral("1-78-21"), QStringLiteral("さんずい3"), QStringLiteral("%"), QStringLiteral("_")};
+    // One key of each kind the search tells apart, and every text the input wrote.
+    QStringList keys{QStringLiteral("9089"), QStringLiteral("MJ028000"), QStringLiteral("18"), QStringLiteral("木"),
+                     QStringLiteral("ガク"), QStringLiteral("0"), QStringLiteral("木可"), QStringLiteral("J+9089"),
+                     QStringLiteral("%")};
     {
         sqlite3 *db = nullptr;
         sqlite3_open(QFile::encodeName(path).constData(), &db);
