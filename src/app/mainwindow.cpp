@@ -54,6 +54,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (!opt.platform)
         ownPlatform = CreatePlatform();
     platform = opt.platform ? opt.platform : ownPlatform.get();
+    canStayOnTop = platform->canStayOnTop();
+    if (!canStayOnTop) {
+        stayingOnTop = false;
+        setWindowFlag(Qt::WindowStaysOnTopHint, false); // not shown yet: nothing re-created
+    }
     // One Japanese face for every caption, so that none mixes two.
     setFont(uiFont(12));
     setWindowTitle(kTitle);
@@ -79,6 +84,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     glyphGrid->setDropSources({DropSite::VariantGrid});
     connectGlyphGrid();
     buildPanelParts();
+    buildSearchNote();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
         warn(QStringLiteral("データベース"), QStringLiteral("レコード一覧を読み切れませんでした．\n%1").arg(message));
@@ -355,7 +361,11 @@ void MainWindow::layoutChildren()
     const int w = kClientWidth - kRecordWidth;
     codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
     readingLine->setGeometry(kRecordWidth, kPanelHeight + 23, w, 23);
-    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46, w, h - kPanelHeight - 46);
+    // The note over the grid takes a line of its own while it says something.
+    const int note = searchNote && !searchNote->isHidden() ? searchNote->sizeHint().height() : 0;
+    if (note)
+        searchNote->setGeometry(kRecordWidth, kPanelHeight + 46, w, note);
+    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
@@ -418,6 +428,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
 
 void MainWindow::toggleStayOnTop()
 {
+    if (!canStayOnTop)
+        return;
     stayingOnTop = !stayingOnTop;
     if (QWindow *w = windowHandle())
         w->setFlag(Qt::WindowStaysOnTopHint, stayingOnTop);
@@ -434,17 +446,24 @@ void MainWindow::setStayOnTop(bool on)
 
 void MainWindow::showStayOnTopMark()
 {
+    if (!canStayOnTop) {
+        const QString why = QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）");
+        stayOnTopMark->setText(QStringLiteral("最前面"));
+        stayOnTopMark->setEnabled(false);
+        stayOnTopMark->setToolTip(why);
+        stayOnTopMark->parentWidget()->setToolTip(why); // the mark lets the mouse through to the bar
+        return;
+    }
     stayOnTopMark->setText(stayingOnTop ? QStringLiteral("最前面") : QString());
     stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中") : QString());
 }
 
-void MainWindow::bringForward()
+void MainWindow::bringForward(const QString &activationToken)
 {
     if (isMinimized())
         showNormal();
     show();
-    raise();
-    activateWindow();
+    platform->activate(this, activationToken);
 }
 
 void MainWindow::showBrowserIcon()

@@ -55,10 +55,14 @@ public:
 
     // Wires the variant window: its menu, copies, zoom and Tab.
     void setVariantWindow(VariantWindow *window);
-    // Restores, raises and activates the window (a second start asks this).
-    void bringForward();
+    // Restores, raises and activates the window (a second start asks this,
+    // with its launcher's activation token).
+    void bringForward(const QString &activationToken = {});
     void toggleStayOnTop();
     bool stayOnTop() const { return stayingOnTop; }
+    // Whether the window system lets the window stay on top at all; where it
+    // does not, the mark says so and nothing toggles.
+    bool stayOnTopAvailable() const { return canStayOnTop; }
 
     // What the controls and keys do.
     // held: the modifiers of the key event that starts the search; without
@@ -116,6 +120,11 @@ public:
     GlyphInfoPanel *infoPanel = nullptr;
     CopyToast *copyToast = nullptr;
     QLabel *emptyHint = nullptr; // says what the box understands when a search finds nothing
+    // Over the grid: what the text was found as, and the search offered
+    // beside it (the other kana script), run by F3 or a click.
+    QLabel *searchNote = nullptr;
+    // Runs the search the note offers; false when it offers none.
+    bool runOfferedSearch();
 
 signals:
     // The glyphs were first painted: what they did not need may start.
@@ -179,6 +188,9 @@ private:
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
+    // The note over the grid (mainwindow_note.cpp).
+    void buildSearchNote();
+    void showSearchNote(const SearchOutcome &outcome);
     void loadViewSettings();
     void saveViewSettings();
     void announceCopy(const QString &text, CopyTarget target);
@@ -206,6 +218,8 @@ private:
     ZoomSettings zoomSettings;
     QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
+    bool canStayOnTop = true;
     bool closed = false;
     bool placed = false;
+    std::optional<FollowUp> offeredSearch;
 };

@@ -5,6 +5,7 @@
 #include "recordgrid.h"
 #include "searchcases.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QInputMethodEvent>
@@ -495,3 +496,59 @@ INSTANTIATE_TEST_SUITE_P(Cases, IdleSearchBox, ::testing::Values(
     IdleCase{"Long", SearchBox::kSteadyCursorLength + 1, false},
     IdleCase{"AsLongAsItGoes", 32767, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Many distinct components end at once, with no error: no statement grows
+// with the number of parts. No character holds them all, so the families of
+// the characters the fixture has are listed, one after the other.
+TEST(PageInTheSearchBox, ManyComponentsEndWithoutAnError)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql", "addresses.sql"};
+    QString text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
+        text += QString::fromUcs4(&c, 1);
+    f.search(text, Qt::NoModifier);
+    EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
+    EXPECT_FALSE(f.listedCodes().isEmpty());
+    EXPECT_EQ(f.titleCount(), int(f.form->glyphs().size()));
+}
+
+// The note over the grid: what the text was found as, and the other kana
+// script offered by F3 or a click on the note.
+TEST(SearchNote, OffersTheOtherKanaScriptByKeyAndByClick)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"};
+    f.form->show();
+    QApplication::setActiveWindow(f.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.search(QStringLiteral("ほう"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
+    ASSERT_FALSE(f.form->searchNote->isHidden());
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ホウ 2 字"))) << f.form->searchNote->text().toStdString();
+    // the grid gives the note its line
+    EXPECT_GE(f.form->glyphGrid->y(), f.form->searchNote->geometry().bottom());
+    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
+    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("ホウ"));
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ001342", "MJ001343"}));
+    // and back, by the note's link
+    ASSERT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ほう 1 字")));
+    emit f.form->searchNote->linkActivated(QStringLiteral("offer"));
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
+    // a glyph needs no note
+    f.search(QStringLiteral("河"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->isHidden());
+    EXPECT_FALSE(f.form->runOfferedSearch());
+}
+
+TEST(SearchNote, NamesTheCodeThatMatched)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"};
+    f.form->show();
+    QApplication::setActiveWindow(f.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.search(QStringLiteral("445000"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("戸籍統一文字番号 445000")));
+    f.search(QStringLiteral("9089"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("大漢和 9089 1 字")));
+    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001343"});
+}

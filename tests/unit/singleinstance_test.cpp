@@ -112,27 +112,64 @@ TEST(PrivateRuntimeFolder, ElseAPrivateFolderOrNothing)
 
 struct ChannelCase {
     const char *name;
-    const char *platform, *display;
+    const char *platform;
+    SessionEnvironment session;
     const char *channel;
 };
 void PrintTo(const ChannelCase &c, std::ostream *os) { *os << c.name; }
 class ChannelName : public ::testing::TestWithParam<ChannelCase> {};
-TEST_P(ChannelName, OnePerDisplayAndSafeAsAFileName)
+TEST_P(ChannelName, OnePerDesktopSessionAndSafeAsAFileName)
 {
     const ChannelCase &c = GetParam();
-    EXPECT_EQ(InstanceChannelName(QStringLiteral("glyvant"), QLatin1String(c.platform), QString::fromUtf8(c.display)),
-              QLatin1String(c.channel));
+    EXPECT_EQ(InstanceChannelName(QStringLiteral("glyvant"), QLatin1String(c.platform), c.session), QLatin1String(c.channel));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, ChannelName, ::testing::Values(
-    ChannelCase{"FirstDisplay", "xcb", ":0", "glyvant-xcb-_0.0"},
-    ChannelCase{"FirstDisplayFirstScreen", "xcb", ":0.0", "glyvant-xcb-_0.0"},
-    ChannelCase{"SecondDisplay", "xcb", ":1", "glyvant-xcb-_1.0"},
-    ChannelCase{"SecondScreen", "xcb", ":0.1", "glyvant-xcb-_0.1"},
-    ChannelCase{"RemoteDisplay", "xcb", "localhost:10.0", "glyvant-xcb-localhost_10.0"},
-    ChannelCase{"HostWithDots", "xcb", "pc.example:2", "glyvant-xcb-pc.example_2.0"},
-    ChannelCase{"Slashes", "xcb", "/tmp/launch/org:0", "glyvant-xcb-_tmp_launch_org_0.0"},
-    ChannelCase{"Wayland", "wayland", "wayland-1", "glyvant-wayland-wayland-1"},
-    ChannelCase{"Offscreen", "offscreen", "offscreen", "glyvant-offscreen-offscreen"}),
+    ChannelCase{"FirstDisplay", "xcb", {{}, ":0", "x11"}, "glyvant-x11-_0.0"},
+    ChannelCase{"FirstDisplayFirstScreen", "xcb", {{}, ":0.0", {}}, "glyvant-x11-_0.0"},
+    ChannelCase{"SecondDisplay", "xcb", {{}, ":1", {}}, "glyvant-x11-_1.0"},
+    ChannelCase{"SecondScreen", "xcb", {{}, ":0.1", {}}, "glyvant-x11-_0.1"},
+    ChannelCase{"RemoteDisplay", "xcb", {{}, "localhost:10.0", {}}, "glyvant-x11-localhost_10.0"},
+    ChannelCase{"HostWithDots", "xcb", {{}, "pc.example:2", {}}, "glyvant-x11-pc.example_2.0"},
+    ChannelCase{"Slashes", "xcb", {{}, "/tmp/launch/org:0", {}}, "glyvant-x11-_tmp_launch_org_0.0"},
+    ChannelCase{"NativeWayland", "wayland", {"wayland-1", ":0", "wayland"}, "glyvant-wayland-wayland-1-x11-_0.0"},
+    ChannelCase{"XwaylandInTheSameSession", "xcb", {"wayland-1", ":0", "wayland"}, "glyvant-wayland-wayland-1-x11-_0.0"},
+    ChannelCase{"WaylandWithoutXwayland", "wayland", {"wayland-1", {}, {}}, "glyvant-wayland-wayland-1"},
+    ChannelCase{"WaylandSessionDefaultDisplay", "wayland", {{}, {}, "wayland"}, "glyvant-wayland-wayland-0"},
+    ChannelCase{"AbsoluteWaylandSocket", "wayland", {"/run/user/1000/wayland-0", {}, {}}, "glyvant-wayland-_run_user_1000_wayland-0"},
+    ChannelCase{"Offscreen", "offscreen", {"wayland-1", ":0", {}}, "glyvant-offscreen"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ChannelName, NativeAndXwaylandStartsOfOneSessionShareOneInstance)
+{
+    const SessionEnvironment session{QStringLiteral("wayland-0"), QStringLiteral(":0"), QStringLiteral("wayland")};
+    EXPECT_EQ(InstanceChannelName(QStringLiteral("glyvant"), QStringLiteral("wayland"), session),
+              InstanceChannelName(QStringLiteral("glyvant"), QStringLiteral("xcb"), session));
+    // An X server of its own started from that session (a nested or virtual one) is another desktop.
+    SessionEnvironment nested = session;
+    nested.xDisplay = QStringLiteral(":99");
+    EXPECT_NE(InstanceChannelName(QStringLiteral("glyvant"), QStringLiteral("xcb"), nested),
+              InstanceChannelName(QStringLiteral("glyvant"), QStringLiteral("xcb"), session));
+}
+
+struct TokenCase {
+    const char *name;
+    QByteArray given, passed;
+};
+void PrintTo(const TokenCase &c, std::ostream *os) { *os << c.name; }
+class ActivationToken : public ::testing::TestWithParam<TokenCase> {};
+TEST_P(ActivationToken, OnlyAPlainTokenTravels)
+{
+    EXPECT_EQ(ChannelActivationToken(GetParam().given), GetParam().passed);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, ActivationToken, ::testing::Values(
+    TokenCase{"None", "", ""},
+    TokenCase{"XdgActivation", "4d7e0c5a-3b1f-4c2e-9a3d-0f6b2e8c1a77", "4d7e0c5a-3b1f-4c2e-9a3d-0f6b2e8c1a77"},
+    TokenCase{"StartupId", "openbox/glyvant/1234-0-host_TIME56789", "openbox/glyvant/1234-0-host_TIME56789"},
+    TokenCase{"Blank", "two words", ""},
+    TokenCase{"Newline", "token\nactivate", ""},
+    TokenCase{"NotAscii", "tok\xc3\xa9n", ""},
+    TokenCase{"Longest", QByteArray(255, 'a'), QByteArray(255, 'a')},
+    TokenCase{"TooLong", QByteArray(256, 'a'), ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -170,7 +207,11 @@ TEST(SingleInstanceChannel, SecondStartAsksTheFirstToComeForwardAndEnds)
     Channel channel;
     SingleInstance first;
     int asked = 0;
-    QObject::connect(&first, &SingleInstance::activationRequested, [&asked] { ++asked; });
+    QStringList tokens;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&asked, &tokens](const QString &token) {
+        ++asked;
+        tokens << token;
+    });
     ASSERT_EQ(first.start(), SingleInstance::Role::Primary);
     const QString socket = channel.runtime.filePath(channel.socketFile());
     EXPECT_EQ(QFileInfo(socket).permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ReadGroup),
@@ -181,6 +222,10 @@ TEST(SingleInstanceChannel, SecondStartAsksTheFirstToComeForwardAndEnds)
         EXPECT_EQ(role, SingleInstance::Role::Secondary) << "start " << start;
         EXPECT_EQ(asked, start);
     }
+    // The launcher's token reaches the running instance; a bad one is dropped, the request is not.
+    EXPECT_EQ(whileAnswering([] { return SingleInstance().start("launcher-token_TIME42"); }), SingleInstance::Role::Secondary);
+    EXPECT_EQ(whileAnswering([] { return SingleInstance().start("bad token"); }), SingleInstance::Role::Secondary);
+    EXPECT_EQ(tokens, (QStringList{{}, {}, QStringLiteral("launcher-token_TIME42"), {}}));
 }
 
 TEST(SingleInstanceChannel, OnlyTheRequestBringsItForward)
