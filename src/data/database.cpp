@@ -96,7 +96,8 @@ void Database::open(const QString &path)
             const QString e = errorOf(h.get());
             if (e.startsWith(QLatin1String("no such table")))
                 throw DbError(QStringLiteral("データベース %1 にテーブル %2 がありません．").arg(path, QLatin1String(t.table)));
-            if (const DbError damaged(e, codeOf(h.get())); damaged.damagedFile())
+            // A file that is a database but malformed; any other file is simply not ours.
+            if (const DbError damaged(e, codeOf(h.get())); (damaged.sqliteCode() & 0xFF) == SQLITE_CORRUPT)
                 throw DbError(QStringLiteral("データベース %1 は壊れています (%2)．セットアップのコマンドでデータベースを作り直すか，"
                                              "壊れていないファイルに置き換えてください．")
                                   .arg(path, e),

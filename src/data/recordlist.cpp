@@ -111,6 +111,17 @@ int64_t nextCodePoint(std::string_view t, size_t &i)
     return c;
 }
 
+bool isUtf8(std::string_view t)
+{
+    for (size_t i = 0; i < t.size();) {
+        if (uint8_t(t[i]) < 0x80)
+            ++i;
+        else if (nextCodePoint(t, i) < 0)
+            return false;
+    }
+    return true;
+}
+
 bool isSelector(int64_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
 
 // Whether a row's texts have the forms of the table's rows: the glyph is
@@ -246,8 +257,17 @@ void RecordList::fill(Database &database, Snapshot &out)
     qint64 tooLong = 0;
     QString firstTooLong;
     try {
+        std::string fixed[3];
         while (st.next()) {
-            const std::string_view t[3] = {st.utf8(cm), st.utf8(cu), st.utf8(cf)};
+            std::string_view t[3] = {st.utf8(cm), st.utf8(cu), st.utf8(cf)};
+            // A text that is not UTF-8 is held as it reads (U+FFFD for what
+            // cannot be read): what row() shows is what find() finds.
+            for (int k = 0; k < 3; ++k)
+                if (!isUtf8(t[k])) {
+                    const QByteArray readable = textOf(t[k]).toUtf8();
+                    fixed[k].assign(readable.constData(), size_t(readable.size()));
+                    t[k] = fixed[k];
+                }
             if (std::any_of(std::begin(t), std::end(t), [](std::string_view x) { return x.size() > 255; })) {
                 if (tooLong++ == 0)
                     firstTooLong = textOf(t[0].substr(0, 40));

@@ -715,9 +715,10 @@ TEST_P(RecordPackAtStart, AnyDamageGivesTheTablesRowsAndAWindowThatWorks)
     EXPECT_EQ(records.value(Column::MJcode), QStringLiteral("MJ000010"));
     EXPECT_EQ(ListedCodes(w.form->glyphs()), QStringList{"MJ000010"});
     EXPECT_EQ(records.find(Column::MJcode, QStringLiteral("MJ000010")), 0) << "the first record is found again";
-    w.form->searchBox->setText(QStringLiteral("9089"));
-    w.form->searchButton->click();
+    // A move of the record list shows that record's family.
+    ASSERT_TRUE(records.locate(Column::Ucs, QStringLiteral("U+9089")));
     EXPECT_EQ(ListedCodes(w.form->glyphs()), (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
+    EXPECT_TRUE(w.form->lastError().isEmpty()) << w.form->lastError().toStdString();
 }
 INSTANTIATE_TEST_SUITE_P(Cases, RecordPackAtStart, ::testing::Values(
     PackAtStartCase{"Sound", 10, ""},

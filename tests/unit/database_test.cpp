@@ -120,10 +120,20 @@ TEST(DatabaseOpen, ClearMessagesForFilesThatAreNotOurDatabase)
         QString expect;
     };
     FixtureDb noTable(QStringLiteral("create table mj (ucs text);"));
+    // A database whose first page is damaged: what to do about it is said.
+    FixtureDb damaged({"schema.sql"});
+    {
+        QFile d(damaged.path());
+        ASSERT_TRUE(d.open(QIODevice::ReadWrite));
+        d.seek(100);
+        d.write(QByteArray(8, '\xff'));
+    }
     FixtureDb noColumn(FixtureText("schema.sql").replace(QStringLiteral("ivucs text"), QStringLiteral("other text")));
     const Case cases[] = {
         {text, QStringLiteral("読めません")},
         {noTable.path(), QStringLiteral("テーブル")},
+        {damaged.path(), QStringLiteral("壊れています")},
+        {damaged.path(), QStringLiteral("作り直す")},
         {noColumn.path(), QStringLiteral("ivucs")},
         {dir.filePath(QStringLiteral("missing.db3")), QStringLiteral("見つかりません")},
         {dir.path(), QStringLiteral("見つかりません")},

@@ -410,3 +410,39 @@ TEST(RecordListFromTheTable, ARowTooLongToHoldIsLeftOutAndNamedTheOthersRead)
     EXPECT_TRUE(said.front().contains(QStringLiteral("長すぎる"))) << said.front().toStdString();
     EXPECT_TRUE(said.front().contains(QStringLiteral("MJ028000"))) << said.front().toStdString();
 }
+
+struct OddValueCase {
+    const char *name;
+    const char *change; // SQL on the browse fixture
+    int count;
+};
+void PrintTo(const OddValueCase &c, std::ostream *os) { *os << c.name; }
+class OddValuesInTheTable : public ::testing::TestWithParam<OddValueCase> {};
+TEST_P(OddValuesInTheTable, EveryRowShownIsFoundAgainInEitherOrder)
+{
+    eventLoop();
+    FixtureDb fx{FixtureText("schema.sql") + FixtureText("browse.sql") + QString::fromUtf8(GetParam().change)};
+    Database db;
+    db.open(fx.path());
+    for (const RecordOrder order : {RecordOrder::CodePoint, RecordOrder::StrokesAndRadical}) {
+        RecordList list(&db);
+        list.open(order);
+        EXPECT_EQ(list.count(), GetParam().count);
+        for (int i = 0; i < list.count(); ++i) {
+            const RecordList::Row r = list.row(i);
+            const int byCode = list.find(Column::MJcode, r.mjcode);
+            EXPECT_TRUE(byCode >= 0 && byCode <= i && list.row(byCode).mjcode == r.mjcode) << i;
+            const int byUcs = list.find(Column::Ucs, r.ucs);
+            EXPECT_TRUE(byUcs >= 0 && byUcs <= i && list.row(byUcs).ucs == r.ucs) << i;
+        }
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, OddValuesInTheTable, ::testing::Values(
+    OddValueCase{"NotUtf8", "update mj set MJcode = cast(x'4d4aff00fe' as text), ucs = cast(x'c0af' as text) where rowid = 1;", 10},
+    OddValueCase{"EncodedSurrogate", "update mj set MJcode = cast(x'eda080' as text) where rowid = 2;", 10},
+    OddValueCase{"ABlob", "update mj set font = x'00ff', MJcode = x'ff' where rowid = 3;", 10},
+    OddValueCase{"AnIntegerAndNull", "update mj set MJcode = 12345, ucs = null where rowid = 4;", 10},
+    OddValueCase{"AllTheSame", "update mj set MJcode = 'MJ000001', ucs = 'U+4E00';", 10},
+    OddValueCase{"NotUtf8TooLongOnceReadable", "update mj set font = cast(zeroblob(100) as text) || cast(x'ff' as text) where rowid = 5;", 10},
+    OddValueCase{"TooLongOnceReadable", "update mj set MJcode = cast(replace(hex(zeroblob(100)), '00', x'ff') as text) where rowid = 6;", 9}),
+    [](const auto &info) { return std::string(info.param.name); });
