@@ -771,6 +771,10 @@ private:
         int reached = kNone;
         if (const auto d = ids.find(c); d != ids.end())
             for (const std::string &ids : d->second) {
+                // ㇯: the character is the first part less the second (𠔾 is
+                // 舟 less ⿱丶丶), which names no part it holds.
+                if (ids.find("\xE3\x87\xAF") != std::string::npos)
+                    continue;
                 Counts parts;
                 int leadsBack = kNone;
                 for (char32_t p : directParts(ids, c)) {
