@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
-#include <QStyleHints>
 
 namespace {
 const QList<DropSite> kGrids{DropSite::GlyphGrid, DropSite::VariantGrid};
@@ -22,20 +21,20 @@ bool isEnter(const QKeyEvent *e)
 
 SearchBox::SearchBox(QWidget *parent) : QLineEdit(parent)
 {
-    usualFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
-    connect(this, &QLineEdit::textChanged, this, &SearchBox::steadyCursorForLongText);
+    for (QObject *child : children())
+        if (child->inherits("QWidgetLineControl"))
+            lineControl = child;
+    if (lineControl)
+        lineControl->installEventFilter(this);
 }
 
-// Each blink of the cursor draws the whole line again: with a page of text
-// pasted, that is work all the time the window waits. A steady cursor costs
-// nothing; short texts blink as usual.
-void SearchBox::steadyCursorForLongText()
+bool SearchBox::eventFilter(QObject *o, QEvent *e)
 {
-    constexpr qsizetype kLongText = 256;
-    QStyleHints *hints = QGuiApplication::styleHints();
-    const int wanted = text().size() > kLongText ? 0 : usualFlashTime;
-    if (hints->cursorFlashTime() != wanted)
-        hints->setCursorFlashTime(wanted);
+    // The control's only timer that runs while idle is the cursor's blink;
+    // each tick asks where the cursor is, which shapes the whole text anew.
+    if (o == lineControl && e->type() == QEvent::Timer && text().size() > kSteadyCursorLength)
+        return true;
+    return QLineEdit::eventFilter(o, e);
 }
 
 void SearchBox::commitComposition()
@@ -75,16 +74,24 @@ void SearchBox::keyPressEvent(QKeyEvent *e)
         emit copyRequested(e->modifiers());
         return;
     }
-    if (isEnter(e))
+    if (isEnter(e)) {
+        // The press's own modifiers: in a burst (Ctrl down, Enter down, Ctrl
+        // up, Enter up) the release, and the state that follows the event
+        // queue, no longer have them.
         enterPressedHere = true;
+        heldAtEnter = e->modifiers();
+    }
     QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
     // An input method takes the press of the Enter that commits a composition.
-    if (!preedit.isEmpty() && !e->commitString().isEmpty())
+    if (!preedit.isEmpty() && !e->commitString().isEmpty()) {
         enterPressedHere = true;
+        // No key event of its own: the modifiers as of this input.
+        heldAtEnter = QGuiApplication::keyboardModifiers();
+    }
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
 }
@@ -93,7 +100,7 @@ void SearchBox::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
     if (isEnter(e) && std::exchange(enterPressedHere, false))
-        emit enterReleased(e->modifiers());
+        emit enterReleased(std::exchange(heldAtEnter, Qt::NoModifier));
 }
 
 void SearchBox::focusOutEvent(QFocusEvent *e)

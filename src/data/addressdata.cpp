@@ -74,6 +74,14 @@ QString radicalCharacter(Database &db, int number)
 
 QString outdatedDatabaseNotice(const Database &db)
 {
+    if (db.isOpen() && db.formatVersion() > kDatabaseFormatVersion)
+        return QStringLiteral("データベース %1 の形式 (版 %2) は，このプログラムが知っている形式 (版 %3) より新しいものです．"
+                              "このプログラムは知っている表と列だけを読みます：新しい形式で変わったところがあれば，"
+                              "検索，レコード一覧，文字の詳しい情報と部品による検索が正しく出ないことがあります．"
+                              "新しい版のプログラムを使うか，このプログラムのセットアップのコマンドでデータベースを作り直してください．")
+            .arg(db.path())
+            .arg(db.formatVersion())
+            .arg(kDatabaseFormatVersion);
     if (!db.isOpen() || db.hasAddressTables())
         return {};
     return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "

@@ -9,7 +9,8 @@
 #include <vector>
 
 // The once-only notice for a file made before the address tables, naming the
-// features that need a rebuilt database; empty when the file has them.
+// features that need a rebuilt database, or for a file of a newer format
+// than this program knows, naming what may not work; empty otherwise.
 QString outdatedDatabaseNotice(const Database &db);
 
 // The registry and standard codes a glyph carries, each stored in one form:

@@ -12,4 +12,6 @@ public:
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     void openUrl(const QString &url) override;
     QIcon browserIcon() const override;
+    bool canStayOnTop() const override;
+    QString insertionPath() const override;
 };

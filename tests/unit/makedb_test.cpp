@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -314,20 +316,56 @@ TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
             out << r.mjcode;
         return out;
     };
+    // '%・w・%' matches a text exactly for the w that stand between two of its
+    // dots. One pass over the table in the statements' order therefore gives,
+    // for every word at once, the rows and order of its statement; a sample of
+    // the statements themselves checks that reasoning below.
+    const QString kDot = QStringLiteral("・");
+    auto wordsBetweenDots = [&kDot](const QString &text) {
+        QList<qsizetype> dots;
+        for (qsizetype i = text.indexOf(kDot); i >= 0; i = text.indexOf(kDot, i + 1))
+            dots << i;
+        QSet<QString> words;
+        for (qsizetype a = 0; a < dots.size(); ++a)
+            for (qsizetype b = a + 1; b < dots.size(); ++b)
+                words.insert(text.mid(dots[a] + 1, dots[b] - dots[a] - 1));
+        return words;
+    };
+    QHash<QString, QStringList> withReading, withReadingOrName;
+    {
+        Statement all(plain, "select MJcode, yomi, buname_public from mj order by kakusu ");
+        const int mj = all.column("MJcode"), yomi = all.column("yomi"), name = all.column("buname_public");
+        while (all.next()) {
+            const QString code = all.text(mj);
+            const QSet<QString> reading = wordsBetweenDots(all.text(yomi));
+            for (const QString &w : reading)
+                withReading[w] << code;
+            for (const QString &w : reading | wordsBetweenDots(all.text(name)))
+                withReadingOrName[w] << code;
+        }
+    }
     QStringList words = rows(plain, "select distinct word from readingrow", {"word"});
     ASSERT_GT(words.size(), 5000);
     // Words nowhere, a reading with a radical name's word beside it.
-    words << QStringLiteral("ないよみ") << QStringLiteral("き・") << QStringLiteral("き");
+    const QStringList odd{QStringLiteral("ないよみ"), QStringLiteral("き・"), QStringLiteral("き")};
+    words << odd;
     int nonEmpty = 0;
     for (const QString &w : words) {
-        const QStringList readings = scanned("select * from mj where yomi like :Val1 order by kakusu ", w);
-        ASSERT_EQ(codes(indexed.recordsWithReading(w)), readings) << w.toStdString();
-        const QStringList both =
-            scanned("select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ", w);
-        ASSERT_EQ(codes(indexed.recordsWithReadingOrRadicalName(w)), both) << w.toStdString();
-        nonEmpty += !both.isEmpty();
+        ASSERT_EQ(codes(indexed.recordsWithReading(w)), withReading.value(w)) << w.toStdString();
+        ASSERT_EQ(codes(indexed.recordsWithReadingOrRadicalName(w)), withReadingOrName.value(w)) << w.toStdString();
+        nonEmpty += !withReadingOrName.value(w).isEmpty();
     }
     EXPECT_GT(nonEmpty, 5000);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (i % 50 != 0 && !odd.contains(w))
+            continue;
+        ASSERT_EQ(scanned("select * from mj where yomi like :Val1 order by kakusu ", w), withReading.value(w))
+            << w.toStdString();
+        ASSERT_EQ(scanned("select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ", w),
+                  withReadingOrName.value(w))
+            << w.toStdString();
+    }
 }
 
 // The packed record list holds the rows and order of the record list's
