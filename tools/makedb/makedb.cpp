@@ -754,6 +754,7 @@ public:
 
 private:
     static constexpr int kNone = std::numeric_limits<int>::max();
+    static constexpr char32_t kSubtraction = U'\u31EF';
     // cut: the least depth of a character under way that the count led back
     // to. A description that leads back to a character under way (才 as
     // ⿹𬺰㇒ while 𬺰 is counted as ㇯才㇒) is left out, and a count that left
@@ -771,18 +772,34 @@ private:
         int reached = kNone;
         if (const auto d = ids.find(c); d != ids.end())
             for (const std::string &ids : d->second) {
-                // ㇯: the character is the first part less the second (𠔾 is
-                // 舟 less ⿱丶丶), which names no part it holds.
-                if (ids.find("\xE3\x87\xAF") != std::string::npos)
-                    continue;
                 Counts parts;
                 int leadsBack = kNone;
-                for (char32_t p : directParts(ids, c)) {
+                auto add = [&](char32_t p, int sign) {
                     const Counts inner = count(p, depth + 1, leadsBack);
                     for (const auto &[q, k] : inner)
-                        parts[q] += k;
+                        parts[q] += sign * k;
                     for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p})
-                        parts[g] += inner.count(g) ? 0 : 1;
+                        parts[g] += inner.count(g) ? 0 : sign;
+                };
+                const auto cps = decodeUtf8(ids);
+                if (std::count(cps.begin(), cps.end(), kSubtraction) > 0) {
+                    // ㇯AB: A less B (𣥂 is 少 less 丶): the parts of A but
+                    // not A itself, less B and its parts. Only at the start.
+                    if (cps.size() < 3 || cps[0] != kSubtraction || !isPart(cps[1])
+                        || std::count(cps.begin(), cps.end(), kSubtraction) > 1)
+                        continue;
+                    for (const auto &[q, k] : count(cps[1], depth + 1, leadsBack))
+                        parts[q] += k;
+                    std::string rest;
+                    for (size_t i = 2; i < cps.size(); ++i)
+                        rest += encodeUtf8(cps[i]);
+                    for (char32_t p : directParts(rest, c))
+                        add(p, -1);
+                    for (auto it = parts.begin(); it != parts.end();)
+                        it = it->second > 0 ? std::next(it) : parts.erase(it);
+                } else {
+                    for (char32_t p : directParts(ids, c))
+                        add(p, 1);
                 }
                 if (leadsBack != kNone) {
                     reached = std::min(reached, leadsBack);
