@@ -756,30 +756,34 @@ private:
     static constexpr int kNone = std::numeric_limits<int>::max();
     static constexpr char32_t kSubtraction = U'\u31EF';
     // cut: the least depth of a character under way that the count led back
-    // to. A description that leads back to a character under way (才 as
-    // ⿹𬺰㇒ while 𬺰 is counted as ㇯才㇒) is left out, and a count that left
-    // one out for a character further up is not kept: it holds only there.
+    // to. A description that names a character under way (𬺰 as ⿱才丶 while
+    // 才 is counted as ⿹𬺰㇒) is left out; a count that left one out for a
+    // character further up is not kept, as it holds only there.
     Counts count(char32_t c, int depth, int &cut)
     {
         if (const auto it = memo.find(c); it != memo.end())
             return it->second;
-        if (const auto a = underWay.find(c); a != underWay.end()) {
-            cut = std::min(cut, a->second);
-            return {};
-        }
         underWay[c] = depth;
         Counts best;
         int reached = kNone;
         if (const auto d = ids.find(c); d != ids.end())
             for (const std::string &ids : d->second) {
                 Counts parts;
-                int leadsBack = kNone;
+                bool circular = false;
+                auto inner = [&](char32_t p) -> Counts {
+                    if (const auto a = underWay.find(p); a != underWay.end()) {
+                        circular = true;
+                        reached = std::min(reached, a->second);
+                        return {};
+                    }
+                    return count(p, depth + 1, reached);
+                };
                 auto add = [&](char32_t p, int sign) {
-                    const Counts inner = count(p, depth + 1, leadsBack);
-                    for (const auto &[q, k] : inner)
+                    const Counts in = inner(p);
+                    for (const auto &[q, k] : in)
                         parts[q] += sign * k;
                     for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p})
-                        parts[g] += inner.count(g) ? 0 : sign;
+                        parts[g] += in.count(g) ? 0 : sign;
                 };
                 const auto cps = decodeUtf8(ids);
                 if (std::count(cps.begin(), cps.end(), kSubtraction) > 0) {
@@ -788,7 +792,7 @@ private:
                     if (cps.size() < 3 || cps[0] != kSubtraction || !isPart(cps[1])
                         || std::count(cps.begin(), cps.end(), kSubtraction) > 1)
                         continue;
-                    for (const auto &[q, k] : count(cps[1], depth + 1, leadsBack))
+                    for (const auto &[q, k] : inner(cps[1]))
                         parts[q] += k;
                     std::string rest;
                     for (size_t i = 2; i < cps.size(); ++i)
@@ -801,10 +805,8 @@ private:
                     for (char32_t p : directParts(ids, c))
                         add(p, 1);
                 }
-                if (leadsBack != kNone) {
-                    reached = std::min(reached, leadsBack);
+                if (circular)
                     continue;
-                }
                 for (const auto &[q, k] : parts)
                     best[q] = std::max(best[q], k);
             }
