@@ -1,3 +1,4 @@
+#include "accessiblemenus.h"
 #include "commandline.h"
 #include "locations.h"
 #include "mainwindow.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     // that programs started from ours (the browser) keep the desktop's choice.
     const QString preferred =
         PreferredPlatform(SessionEnvironment::current(), command.platformNamed || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"));
+    ListOpenMenusInAccessibilityTree();
     std::vector<char *> qtArguments(argv, argv + argc);
     QByteArray platformOption("-platform"), platformValue = preferred.toLocal8Bit();
     if (!preferred.isEmpty()) {

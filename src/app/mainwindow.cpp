@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
+#include <QPainter>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -114,6 +116,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     loadSettings();
     showStayOnTopMark();
     layoutChildren();
+    showStartHint();
     // placement happens when the window is first shown
 }
 
@@ -144,7 +147,8 @@ void MainWindow::buildTopBar()
     searchBox->setGeometry(61, 7, 132, 31);
     searchBox->setFont(pixelFont(QStringLiteral("IPAmj明朝"), 21));
     searchBox->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
-                                         "Shift: 部首 / Ctrl: 部首の文字・画数・読み"));
+                                         "Shift: 部首 / Ctrl: 部首の文字・画数・読み\n"
+                                         "Ctrl+L, F6, Ctrl+F: ここへ"));
     connect(searchBox, &SearchBox::enterReleased, this,
             [this](Qt::KeyboardModifiers held) { runSearch(SearchTrigger::EnterKey, held); });
     connect(searchBox, &SearchBox::glyphDropped, this, [this](const QString &glyph) {
@@ -165,18 +169,23 @@ void MainWindow::buildTopBar()
     hentaiganaButton = button("hentaiganaButton", QStringLiteral("変体仮名"), {241, 7, 63, 32},
                               QStringLiteral("変体仮名の一覧 (0: すべて, か / 304B: その字母)"));
     copyBaseButton = button("copyBaseButton", QStringLiteral("基底文字コピー"), {357, 7, 98, 28},
-                            QStringLiteral("基底文字をコピー (Shift: &#x…; 形式)"));
+                            QStringLiteral("基底文字をコピー (Ctrl+B; Shift: &#x…; 形式)"));
     copyGlyphButton = button("copyGlyphButton", QStringLiteral("選択文字コピー"), {456, 7, 91, 28},
-                             QStringLiteral("選択した字形をコピー (Shift: &#x…; 形式)"));
+                             QStringLiteral("選択した字形をコピー (Ctrl+C; Shift: &#x…; 形式)"));
     connect(searchButton, &QToolButton::clicked, this, [this] { runSearch(SearchTrigger::SearchButton); });
     connect(hentaiganaButton, &QToolButton::clicked, this, &MainWindow::listHentaigana);
     connect(copyBaseButton, &QToolButton::clicked, this, &MainWindow::copyBase);
     connect(copyGlyphButton, &QToolButton::clicked, this, &MainWindow::copyGlyph);
-    stayOnTopMark = new QLabel(bar);
+    // Shown in both states, so that the way back on is always in sight.
+    stayOnTopMark = new QToolButton(bar);
     stayOnTopMark->setObjectName(QStringLiteral("stayOnTopMark"));
-    stayOnTopMark->setGeometry(308, 12, 46, 20);
-    stayOnTopMark->setAlignment(Qt::AlignCenter);
-    stayOnTopMark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stayOnTopMark->setGeometry(306, 9, 50, 24);
+    stayOnTopMark->setText(QStringLiteral("最前面"));
+    stayOnTopMark->setCheckable(true);
+    stayOnTopMark->setAutoRaise(true);
+    stayOnTopMark->setFocusPolicy(Qt::TabFocus);
+    stayOnTopMark->setAccessibleName(QStringLiteral("最前面に表示"));
+    connect(stayOnTopMark, &QToolButton::clicked, this, &MainWindow::toggleStayOnTop);
 }
 
 void MainWindow::openDatabase()
@@ -284,7 +293,13 @@ void MainWindow::saveSettings()
 WindowSettings MainWindow::currentSettings() const
 {
     WindowSettings s;
-    const QRect frame = platform->frameGeometry(this);
+    QRect frame = platform->frameGeometry(this);
+    // Never a maximised geometry: the normal one with the frame's extents.
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QRect normal = normalGeometry();
+        frame = QRect(normal.topLeft() - (geometry().topLeft() - frame.topLeft()),
+                      normal.size() + (frame.size() - size()));
+    }
     s.Left = frame.left();
     s.Top = frame.top();
     s.Height = frame.height();
@@ -366,6 +381,8 @@ void MainWindow::layoutChildren()
     if (note)
         searchNote->setGeometry(kRecordWidth, kPanelHeight + 46, w, note);
     glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
+    if (!startHint->isHidden())
+        placeStartHint();
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
@@ -378,12 +395,27 @@ void MainWindow::moveEvent(QMoveEvent *e)
 {
     QWidget::moveEvent(e);
     dockVariantWindow();
+    // The panel follows, as the variant window does.
+    if (infoPanel->isVisible())
+        placeInfoPanel();
 }
 
 void MainWindow::dockVariantWindow()
 {
     if (variantWindow)
         variantWindow->dockTo(platform->frameGeometry(this));
+}
+
+void MainWindow::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    // The width is fixed and the height is the user's: a window manager that
+    // maximises anyway (a title-bar double-click) is undone at once.
+    if (e->type() == QEvent::WindowStateChange && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QTimer::singleShot(0, this, [this] {
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+        });
 }
 
 bool MainWindow::event(QEvent *e)
@@ -407,6 +439,12 @@ bool MainWindow::eventFilter(QObject *o, QEvent *e)
             showBrowserIcon();
             emit firstPainted();
         });
+        return false;
+    }
+    if (e->type() == QEvent::Resize && o == infoPanel && infoPanel->isVisible()) {
+        const QSize now = static_cast<QResizeEvent *>(e)->size();
+        if (now != panelAsked)
+            panelWanted = now;
         return false;
     }
     if (e->type() == QEvent::MouseButtonDblClick && (o == codeLine || o == readingLine)) {
@@ -446,16 +484,20 @@ void MainWindow::setStayOnTop(bool on)
 
 void MainWindow::showStayOnTopMark()
 {
+    const QSignalBlocker quiet(stayOnTopMark);
     if (!canStayOnTop) {
-        const QString why = QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）");
-        stayOnTopMark->setText(QStringLiteral("最前面"));
+        stayOnTopMark->setChecked(false);
         stayOnTopMark->setEnabled(false);
-        stayOnTopMark->setToolTip(why);
-        stayOnTopMark->parentWidget()->setToolTip(why); // the mark lets the mouse through to the bar
+        stayOnTopMark->setToolTip(
+            QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）"));
         return;
     }
-    stayOnTopMark->setText(stayingOnTop ? QStringLiteral("最前面") : QString());
-    stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中") : QString());
+    stayOnTopMark->setChecked(stayingOnTop);
+    QFont f = stayOnTopMark->font();
+    f.setStrikeOut(!stayingOnTop);
+    stayOnTopMark->setFont(f);
+    stayOnTopMark->setToolTip(stayingOnTop ? QStringLiteral("常に手前に表示中．\nクリック (または上部の空きをダブルクリック) で解除")
+                                           : QStringLiteral("最前面表示は解除されています．\nクリック (または上部の空きをダブルクリック) で最前面に戻します"));
 }
 
 void MainWindow::bringForward(const QString &activationToken)
@@ -466,11 +508,35 @@ void MainWindow::bringForward(const QString &activationToken)
     platform->activate(this, activationToken);
 }
 
+QPixmap NeutralWebIcon(int side, const QPalette &palette)
+{
+    // The theme's icon for the web where there is one; otherwise a globe.
+    for (const char *name : {"applications-internet", "web-browser", "internet-web-browser"}) {
+        const QIcon themed = QIcon::fromTheme(QLatin1String(name));
+        if (!themed.isNull())
+            return themed.pixmap(side, side);
+    }
+    QPixmap globe(side, side);
+    globe.fill(Qt::transparent);
+    QPainter p(&globe);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(palette.color(QPalette::WindowText), qMax(1.0, side / 16.0)));
+    const QRectF r = QRectF(globe.rect()).adjusted(side * 0.1, side * 0.1, -side * 0.1, -side * 0.1);
+    p.drawEllipse(r);
+    p.drawEllipse(r.adjusted(r.width() * 0.3, 0, -r.width() * 0.3, 0));
+    p.drawLine(QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()));
+    p.drawLine(QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y()));
+    p.drawLine(QPointF(r.left() + r.width() * 0.08, r.top() + r.height() * 0.25),
+               QPointF(r.right() - r.width() * 0.08, r.top() + r.height() * 0.25));
+    p.drawLine(QPointF(r.left() + r.width() * 0.08, r.bottom() - r.height() * 0.25),
+               QPointF(r.right() - r.width() * 0.08, r.bottom() - r.height() * 0.25));
+    return globe;
+}
+
 void MainWindow::showBrowserIcon()
 {
     const QIcon icon = platform->browserIcon();
-    if (!icon.isNull())
-        mjSearchIcon->setPixmap(icon.pixmap(32, 32));
+    mjSearchIcon->setPixmap(icon.isNull() ? NeutralWebIcon(32, palette()) : icon.pixmap(32, 32));
 }
 
 void MainWindow::openMJSearch() { platform->openUrl(MJSearchURL(lookup)); }

@@ -9,6 +9,7 @@
 #include "search.h"
 #include "settings.h"
 #include "viewsettings.h"
+#include "sidewindows.h"
 #include "copynotice.h"
 
 #include <QLabel>
@@ -18,6 +19,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+// The icon for web look-ups when the desktop names no browser.
+QPixmap NeutralWebIcon(int side, const QPalette &palette);
 
 class ClickableIcon;
 class CopyToast;
@@ -89,6 +93,8 @@ public:
     void actOnCurrentGlyph(DoubleClickAction action);
     // The information panel, opened and closed by Ctrl+I and the menu.
     void toggleInfoPanel();
+    // Ctrl+L, F6 and Ctrl+F: the search box, its text selected.
+    void focusSearchBox();
 
     // Where a context menu was asked for; the menu acts on that grid's
     // current glyph (the record list's is the glyph grid's).
@@ -112,7 +118,7 @@ public:
     QToolButton *copyBaseButton = nullptr;
     QToolButton *copyGlyphButton = nullptr;
     ClickableIcon *mjSearchIcon = nullptr;
-    QLabel *stayOnTopMark = nullptr;
+    QToolButton *stayOnTopMark = nullptr; // checked while the window stays on top
     RecordGrid *recordGrid = nullptr;
     QLineEdit *codeLine = nullptr;
     QLineEdit *readingLine = nullptr;
@@ -125,6 +131,7 @@ public:
     QLabel *searchNote = nullptr;
     // Runs the search the note offers; false when it offers none.
     bool runOfferedSearch();
+    QLabel *startHint = nullptr; // at start: the box's text is not what the grid shows
 
 signals:
     // The glyphs were first painted: what they did not need may start.
@@ -135,6 +142,7 @@ protected:
     void moveEvent(QMoveEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;
     void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
     bool event(QEvent *e) override;
     bool eventFilter(QObject *o, QEvent *e) override;
     bool focusNextPrevChild(bool next) override;
@@ -185,13 +193,19 @@ private:
     // or that grid's current glyph when the cell holds none.
     void showInfoOfCurrentGlyph(const QModelIndex &picked = {});
     void placeInfoPanel();
+    // The panel and the variant window beside the main window, none over
+    // another; move: whether the main window may move to make room.
+    void arrangeSideWindows(MainWindowMove move);
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
     // The note over the grid (mainwindow_note.cpp).
     void buildSearchNote();
     void showSearchNote(const SearchOutcome &outcome);
+    void showStartHint();
+    void placeStartHint();
     void loadViewSettings();
+    void setCellCode(CellCode code);
     void saveViewSettings();
     void announceCopy(const QString &text, CopyTarget target);
     // Runs an action; a database or code error becomes a message box.
@@ -215,7 +229,11 @@ private:
     // The grid the information panel follows: the last one picked in.
     MenuSite infoSource = MenuSite::GlyphGrid;
     PanelSettings panelSettings;
+    // The panel's size as the user made it, and the last size asked of it
+    // for want of room: only a resize to another size is the user's.
+    QSize panelWanted, panelAsked;
     ZoomSettings zoomSettings;
+    CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
     bool canStayOnTop = true;

@@ -112,6 +112,9 @@ void MainWindow::showVariantsOfCurrentGlyph()
         variantWindow->dockTo(platform->frameGeometry(this));
         variantWindow->showDocked();
         variantWindow->showVariants(variants, base);
+        // Room for it beside the main window, and for the panel beside both.
+        arrangeSideWindows(MainWindowMove::Allowed);
+        platform->placeWhenFramed(variantWindow, [this](const QRect &) { arrangeSideWindows(MainWindowMove::Allowed); });
     });
 }
 

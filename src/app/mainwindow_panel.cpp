@@ -11,6 +11,7 @@
 #include "labelstyle.h"
 #include "platform.h"
 #include "recordgrid.h"
+#include "sidewindows.h"
 #include "variantwindow.h"
 #include "widgets.h"
 
@@ -18,11 +19,24 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolTip>
 
 namespace {
 const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
+
+CellCode nextCellCode(CellCode code)
+{
+    return code == CellCode::None ? CellCode::Selector : code == CellCode::Selector ? CellCode::MJCode : CellCode::None;
+}
+
+QString cellCodeName(CellCode code)
+{
+    return code == CellCode::Selector ? QStringLiteral("異体字セレクタ")
+           : code == CellCode::MJCode ? QStringLiteral("MJ コード")
+                                      : QStringLiteral("表示しない");
+}
 
 // "text<TAB>key": menus show the part after the tab as the key's label.
 QString withKey(const QString &text, const QString &key) { return key.isEmpty() ? text : text + QLatin1Char('\t') + key; }
@@ -32,6 +46,7 @@ void MainWindow::buildPanelParts()
 {
     infoPanel = new GlyphInfoPanel(this);
     infoPanel->setAttribute(Qt::WA_ShowWithoutActivating);
+    infoPanel->installEventFilter(this);
     connect(infoPanel, &GlyphInfoPanel::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
     // The message of a copy in the panel shows in the panel.
     auto *panelToast = new CopyToast(infoPanel);
@@ -44,6 +59,22 @@ void MainWindow::buildPanelParts()
     auto *info = new QShortcut(QKeySequence(QStringLiteral("Ctrl+I")), this, this, &MainWindow::toggleInfoPanel,
                                Qt::ApplicationShortcut);
     info->setObjectName(QStringLiteral("infoShortcut"));
+    // The habits of browsers and editors for "to the search box".
+    for (const char *key : {"Ctrl+L", "F6", "Ctrl+F"}) {
+        auto *find = new QShortcut(QKeySequence(QLatin1String(key)), this, this, &MainWindow::focusSearchBox,
+                                   Qt::ApplicationShortcut);
+        find->setObjectName(QStringLiteral("searchShortcut"));
+    }
+    // The base character has a key of its own, as the glyph has Ctrl+C.
+    auto *base = new QShortcut(QKeySequence(QStringLiteral("Ctrl+B")), this, this,
+                               [this] { copy(GlyphPart::Base, {}); }, Qt::ApplicationShortcut);
+    base->setObjectName(QStringLiteral("copyBaseShortcut"));
+    auto *baseRefs = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+B")), this, this,
+                                   [this] { copy(GlyphPart::Base, Qt::ShiftModifier); }, Qt::ApplicationShortcut);
+    baseRefs->setObjectName(QStringLiteral("copyBaseReferencesShortcut"));
+    auto *codes = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this,
+                                [this] { setCellCode(nextCellCode(cellCode)); }, Qt::ApplicationShortcut);
+    codes->setObjectName(QStringLiteral("cellCodeShortcut"));
 
     emptyHint = new QLabel(glyphGrid->viewport());
     emptyHint->setObjectName(QStringLiteral("emptyHint"));
@@ -52,7 +83,24 @@ void MainWindow::buildPanelParts()
     emptyHint->setFont(uiFont(12));
     emptyHint->setForegroundRole(QPalette::Text);
     emptyHint->setContentsMargins(4, 6, 4, 6);
+    emptyHint->setWordWrap(true);
+    // On a ground of its own: never drawn across the lines between cells.
+    emptyHint->setAutoFillBackground(true);
+    emptyHint->setBackgroundRole(QPalette::Base);
     emptyHint->hide();
+
+    // At start the box holds the last search text while the grid shows the
+    // first record: say so until either changes.
+    startHint = new QLabel(glyphGrid->viewport());
+    startHint->setObjectName(QStringLiteral("startHint"));
+    startHint->setFont(uiFont(12));
+    startHint->setWordWrap(true);
+    startHint->setContentsMargins(4, 4, 4, 4);
+    startHint->setAutoFillBackground(true);
+    startHint->setBackgroundRole(QPalette::AlternateBase);
+    startHint->setForegroundRole(QPalette::Text);
+    startHint->hide();
+    connect(searchBox, &QLineEdit::textEdited, startHint, &QWidget::hide);
 
     connect(glyphGrid, &GlyphGridView::menuRequested, this,
             [this](const QPoint &at) { openMenu(MenuSite::GlyphGrid, at); });
@@ -91,7 +139,7 @@ void MainWindow::buildPanelParts()
 
 void MainWindow::setTabOrder()
 {
-    QWidget *order[] = {mjSearchIcon,    searchBox,       searchButton, hentaiganaButton,
+    QWidget *order[] = {mjSearchIcon,   searchBox,       searchButton, hentaiganaButton, stayOnTopMark,
                         copyBaseButton, copyGlyphButton, recordGrid,   glyphGrid};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -130,6 +178,16 @@ void MainWindow::setVariantWindow(VariantWindow *window)
         raise();
         (forward ? static_cast<QWidget *>(mjSearchIcon) : glyphGrid)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     });
+}
+
+void MainWindow::focusSearchBox()
+{
+    if (!isActiveWindow()) {
+        raise();
+        activateWindow();
+    }
+    searchBox->setFocus(Qt::ShortcutFocusReason);
+    searchBox->selectAll(); // typing replaces what was searched last
 }
 
 // ---- copies and double-click actions with their form given ----
@@ -206,6 +264,13 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         return a;
     };
     const QString dbl = QStringLiteral("ダブルクリック");
+    // The view setting: which code each cell shows over its glyph; the
+    // entry names the one it switches to.
+    auto addCellCodeEntry = [&] {
+        menu->addSeparator();
+        add("cellCode", QStringLiteral("字形ごとのコード表示 : ") + cellCodeName(nextCellCode(cellCode)),
+            QStringLiteral("Ctrl+T"), [this] { setCellCode(nextCellCode(cellCode)); });
+    };
     // The key opens and closes the panel; so does the entry.
     const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
     if (site == MenuSite::VariantGrid) {
@@ -242,9 +307,9 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         [this] { copyCurrent(GlyphPart::Glyph, TextForm::Characters); });
     add("copyGlyphReferences", QStringLiteral("選択文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
         [this] { copyCurrent(GlyphPart::Glyph, TextForm::References); });
-    add("copyBase", QStringLiteral("基底文字をコピー"), QStringLiteral("基底文字コピー"),
+    add("copyBase", QStringLiteral("基底文字をコピー"), QStringLiteral("Ctrl+B"),
         [this] { copyCurrent(GlyphPart::Base, TextForm::Characters); });
-    add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Shift+基底文字コピー"),
+    add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+B"),
         [this] { copyCurrent(GlyphPart::Base, TextForm::References); });
     menu->addSeparator();
     add("insertGlyph", QStringLiteral("前のウィンドウに貼り付け"), dbl,
@@ -269,9 +334,10 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         infoSource = MenuSite::GlyphGrid;
         toggleInfoPanel();
     });
+    addCellCodeEntry();
     const bool hasGlyph = glyphGrid->currentEntry().has_value();
     for (QAction *a : menu->actions())
-        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch"))
+        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode"))
             a->setEnabled(hasGlyph || results.allSelected());
     if (!variantWindow)
         menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);
@@ -296,32 +362,47 @@ void MainWindow::toggleInfoPanel()
         infoPanel->hide();
         return;
     }
-    placeInfoPanel();
     infoPanel->show();
     infoPanel->raise();
-    // Again once the window manager's frame is known: its size counts.
-    placeInfoPanel();
-    platform->placeWhenFramed(infoPanel, [this](const QRect &) { placeInfoPanel(); });
+    // Beside the main window; again once the window manager's frame is
+    // known, as its size counts.
+    arrangeSideWindows(MainWindowMove::Allowed);
+    platform->placeWhenFramed(infoPanel, [this](const QRect &) { arrangeSideWindows(MainWindowMove::Allowed); });
     showInfoOfCurrentGlyph();
 }
 
-void MainWindow::placeInfoPanel()
+void MainWindow::placeInfoPanel() { arrangeSideWindows(MainWindowMove::Never); }
+
+void MainWindow::arrangeSideWindows(MainWindowMove move)
 {
-    // Beside the main window on the side the variant window leaves free.
+    const bool panelShown = infoPanel->isVisible();
+    const bool variantsShown = variantWindow && variantWindow->isVisible();
+    if (!panelShown && !variantsShown)
+        return;
     const QRect main = platform->frameGeometry(this);
-    const QRect area = UsableArea(screen());
-    const QSize size = area.isEmpty() ? infoPanel->size() : infoPanel->size().boundedTo(area.size() - QSize(0, 40));
-    infoPanel->resize(size);
-    const QSize frame = platform->frameGeometry(infoPanel).size().expandedTo(size);
-    QPoint at(main.left() - frame.width(), main.top());
-    if (!area.isEmpty() && at.x() < area.left()) {
-        // No room at the left: at the right, beyond the variant window when it is there.
-        QRect taken = main;
-        if (variantWindow && variantWindow->isVisible())
-            taken |= platform->frameGeometry(variantWindow);
-        at = DockBeside(taken, frame, area);
+    // The frame's extents as Qt knows them: both sizes of one moment (the
+    // window manager's view may still be that of a size asked before).
+    const QSize extra = (infoPanel->frameGeometry().size() - infoPanel->size()).expandedTo(QSize(0, 0));
+    std::optional<QSize> variant, panel;
+    if (variantsShown)
+        variant = platform->frameGeometry(variantWindow).size();
+    if (panelShown)
+        panel = panelWanted + extra;
+    const SideWindows placed =
+        ArrangeSideWindows(UsableArea(screen()), main, variant, panel, infoPanel->minimumSize() + extra, move);
+    qCDebug(lcPlatform) << "side windows: area" << UsableArea(screen()) << "main" << main << "variant"
+                        << variant.value_or(QSize()) << "panel" << panel.value_or(QSize()) << "->" << placed.main
+                        << placed.variant.value_or(QRect()) << placed.panel.value_or(QRect());
+    if (placed.main.topLeft() != main.topLeft()) {
+        platform->moveFrameTo(this, placed.main.topLeft());
+        if (variantWindow)
+            variantWindow->dockTo(placed.main);
     }
-    platform->moveFrameTo(infoPanel, FitInside(QRect(at, frame), area).topLeft());
+    if (placed.panel) {
+        panelAsked = placed.panel->size() - extra;
+        infoPanel->resize(panelAsked);
+        platform->moveFrameTo(infoPanel, placed.panel->topLeft());
+    }
 }
 
 void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
@@ -357,13 +438,35 @@ void MainWindow::showEmptyHint(bool show)
 {
     if (show == emptyHint->isVisible())
         return;
-    emptyHint->adjustSize();
-    emptyHint->move(0, 0);
+    const int width = glyphGrid->viewport()->width();
+    emptyHint->setGeometry(0, 0, width, emptyHint->heightForWidth(width));
     emptyHint->setVisible(show);
     if (show) {
         QAccessibleEvent alert(emptyHint, QAccessible::Alert);
         QAccessible::updateAccessibility(&alert);
     }
+}
+
+void MainWindow::showStartHint()
+{
+    const QString text = searchBox->text();
+    if (text.isEmpty() || records.current() < 0 || records.row(records.current()).font == text) {
+        startHint->hide();
+        return;
+    }
+    startHint->setText(QStringLiteral("「%1」はまだ検索していません (Enter で検索)．表示中はレコード一覧の先頭 %2 です．")
+                           .arg(text, records.row(records.current()).font));
+    placeStartHint();
+    startHint->show();
+}
+
+void MainWindow::placeStartHint()
+{
+    // From the grid's own geometry: the viewport's arrives only once shown.
+    const QRect view = glyphGrid->contentsRect();
+    const int width = view.width() - glyphGrid->verticalScrollBar()->sizeHint().width();
+    const int h = startHint->heightForWidth(width);
+    startHint->setGeometry(0, view.height() - h, width, h);
 }
 
 // ---- the sections of the settings file kept here ----
@@ -375,14 +478,27 @@ void MainWindow::loadViewSettings()
     zoomSettings = ReadZoomSettings(text);
     glyphGrid->setZoomedCell(zoomSettings.glyphCell);
     infoPanel->resize(panelSettings.size);
+    panelWanted = panelSettings.size;
+    setCellCode(ReadCellCode(text));
+}
+
+void MainWindow::setCellCode(CellCode code)
+{
+    cellCode = code;
+    const auto shown = code == CellCode::Selector ? GlyphModel::CodeLabel::Selector
+                       : code == CellCode::MJCode ? GlyphModel::CodeLabel::MJCode
+                                                  : GlyphModel::CodeLabel::None;
+    // The glyph grid only: the variant grid's cells are too small to carry it.
+    results.setCodeLabel(shown);
 }
 
 void MainWindow::saveViewSettings()
 {
     panelSettings.open = infoPanel->isVisible();
-    panelSettings.size = infoPanel->size();
+    panelSettings.size = panelWanted;
     QString text = WritePanelSettings(ReadSettingsText(settingsFiles.write), panelSettings);
     text = WriteZoomSettings(text, zoomSettings);
+    text = WriteCellCode(text, cellCode);
     QString error;
     if (!WriteSettingsText(settingsFiles.write, text, &error))
         lastErrorText = error; // the main section's failure has been reported already

@@ -22,8 +22,6 @@ struct WaitCursor {
 
 std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger, Qt::KeyboardModifiers held)
 {
-    // Whatever follows starts from the standard layout.
-    results.setColumns(kGlyphColumns);
     if (searchBox->isComposing()) {
         searchBox->commitComposition();
         // The button goes on with the committed text; the release of the
@@ -40,6 +38,9 @@ std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger, Qt::
         return std::nullopt;
     }
     searchBox->setText(text);
+    // Whatever follows starts from the standard layout; a search that stops
+    // leaves the list shown as it is, pairs of a two-column list whole.
+    results.setColumns(kGlyphColumns);
     return text;
 }
 
@@ -78,6 +79,7 @@ void MainWindow::showOutcome(const SearchOutcome &outcome)
 
 void MainWindow::showGlyphs(const SearchOutcome &outcome)
 {
+    startHint->hide();
     results.setEntries(outcome.entries, outcome.columns);
     showEmptyHint(outcome.kind == SearchOutcome::Kind::Empty);
     showSearchNote(outcome);

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -95,7 +96,7 @@ RecordGrid::RecordGrid(RecordList &list, const QFont &headerFont, QWidget *paren
     connect(&records, &RecordList::rowsReplaced, this, [this] { recordModel.reset(); });
     connect(&records, &RecordList::moved, this, &RecordGrid::follow);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex &now) {
-        if (now.isValid())
+        if (now.isValid() && !following)
             records.setCurrent(now.row());
         verticalHeader()->viewport()->update();
     });
@@ -105,7 +106,9 @@ void RecordGrid::follow(int row)
 {
     const QModelIndex idx = recordModel.index(row, 0);
     if (currentIndex() != idx) {
-        const QSignalBlocker b(selectionModel());
+        // The view must hear of the change, or the row left stays painted as
+        // selected; only the list need not be told what it already knows.
+        const QScopedValueRollback quiet(following, true);
         setCurrentIndex(idx);
         selectionModel()->select(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }

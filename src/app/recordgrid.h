@@ -39,4 +39,5 @@ private:
     void follow(int row);
     RecordList &records;
     RecordListModel recordModel;
+    bool following = false; // the view moves after the list
 };

@@ -11,6 +11,7 @@
 namespace {
 const QString kPanel = QStringLiteral("InfoPanel");
 const QString kZoom = QStringLiteral("Zoom");
+const QString kView = QStringLiteral("View");
 constexpr int kMinPanel = 200, kMaxPanel = 8192;
 
 std::optional<int> readInt(const QString &content, const QString &section, const char *key)
@@ -52,4 +53,15 @@ QString WriteZoomSettings(const QString &content, const ZoomSettings &s)
 {
     const QString out = WriteProfileString(content, kZoom, QStringLiteral("GlyphCellSize"), QString::number(s.glyphCell));
     return WriteProfileString(out, kZoom, QStringLiteral("VariantCellSize"), QString::number(s.variantCell));
+}
+
+CellCode ReadCellCode(const QString &content)
+{
+    const int v = readInt(content, kView, "CellCode").value_or(0);
+    return v == 1 ? CellCode::Selector : v == 2 ? CellCode::MJCode : CellCode::None;
+}
+
+QString WriteCellCode(const QString &content, CellCode code)
+{
+    return WriteProfileString(content, kView, QStringLiteral("CellCode"), QString::number(int(code)));
 }

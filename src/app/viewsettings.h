@@ -24,3 +24,9 @@ QString WritePanelSettings(const QString &content, const PanelSettings &s);
 // Cell sizes are held within the zoom bounds of each grid.
 ZoomSettings ReadZoomSettings(const QString &content);
 QString WriteZoomSettings(const QString &content, const ZoomSettings &s);
+
+// [View] CellCode: the small code in each glyph cell (0 none, 1 the
+// selector, 2 the MJ code); anything else gives none.
+enum class CellCode { None = 0, Selector = 1, MJCode = 2 };
+CellCode ReadCellCode(const QString &content);
+QString WriteCellCode(const QString &content, CellCode code);

@@ -265,6 +265,18 @@ std::vector<HentaiganaRecord> CharacterData::hentaiganaWithReading(const QString
     return readAll<HentaiganaColumns>(st);
 }
 
+void CharacterData::addKanaSources(std::vector<HentaiganaRecord> &records)
+{
+    if (records.empty() || !db.hasAddressTables())
+        return;
+    for (HentaiganaRecord &h : records) {
+        Statement st(db, "select jibo from kanasource where MJcode=:Val1 ");
+        st.bind("Val1", h.mjcode);
+        if (st.next())
+            h.source = st.text(0);
+    }
+}
+
 QStringList CharacterData::variantsOf(const QString &character)
 {
     Statement st(db, "select * from itaiji where ucs=:Val ");

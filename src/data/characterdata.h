@@ -34,6 +34,7 @@ struct HentaiganaRecord {
     QString mjcode;
     QString readings;
     QString parent; // code of the kana it stands for, U+304B
+    QString source; // its 字母 (佳 for 𛀙); empty when the database has none
 };
 
 // An old and a new form of a Joyo kanji, as hexadecimal code points.
@@ -89,6 +90,8 @@ public:
     std::vector<HentaiganaRecord> allHentaigana();
     std::vector<HentaiganaRecord> hentaiganaOfParent(const QString &ucs);
     std::vector<HentaiganaRecord> hentaiganaWithReading(const QString &reading);
+    // Fills in each record's 字母 where the database holds it.
+    void addKanaSources(std::vector<HentaiganaRecord> &records);
 
     // The variant characters listed for a character.
     QStringList variantsOf(const QString &character);

@@ -13,6 +13,7 @@ struct GlyphEntry {
     QString baseCode;     // the base character
     QString selectorCode; // the variation selector, "$0" for none
     QString newForm;      // the code point when the glyph is the new form of a pair
+    QString source;       // the 字母 (source kanji) of a hentaigana; empty for others
     bool operator==(const GlyphEntry &) const = default;
 };
 

@@ -3,6 +3,7 @@
 #include "labelstyle.h"
 
 #include <QAccessible>
+#include <QStyle>
 #include <QEvent>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
@@ -41,12 +42,28 @@ QString CopyToast::line() const
     return current.codes.isEmpty() ? current.where : current.codes + QStringLiteral("　") + current.where;
 }
 
-QSize CopyToast::sizeHint() const
+int CopyToast::glyphsWidth() const
 {
     const int glyphs = int(splitGlyphs(current.glyphs).size());
-    const int text = fontMetrics().horizontalAdvance(line());
-    return {kPadding * 3 + glyphs * kGlyphCell + text, kGlyphCell + kPadding * 2};
+    return glyphs ? glyphs * kGlyphCell + kPadding : 0;
 }
+
+QRect CopyToast::textBounds(int width) const
+{
+    return fontMetrics().boundingRect(QRect(0, 0, qMax(1, width), 10000), kTextFlags, line());
+}
+
+QSize CopyToast::sizeFor(int maxWidth) const
+{
+    // One line when it fits; otherwise as many lines as the text needs, so
+    // that nothing of it is ever cut off.
+    const int oneLine = fontMetrics().horizontalAdvance(line());
+    const int textWidth = qMin(oneLine, maxWidth - 2 * kPadding - glyphsWidth());
+    const QRect text = textBounds(textWidth);
+    return {2 * kPadding + glyphsWidth() + text.width(), qMax(kGlyphCell, text.height()) + 2 * kPadding};
+}
+
+QSize CopyToast::sizeHint() const { return sizeFor(QWIDGETSIZE_MAX / 2); }
 
 void CopyToast::showNotice(const CopyNotice &notice)
 {
@@ -67,7 +84,7 @@ void CopyToast::showNotice(const CopyNotice &notice)
 void CopyToast::place()
 {
     QWidget *host = parentWidget();
-    const QSize s = sizeHint().boundedTo(host->size() - QSize(2 * kPadding, 2 * kPadding));
+    const QSize s = sizeFor(host->width() - 2 * kPadding);
     setGeometry((host->width() - s.width()) / 2, host->height() - s.height() - 2 * kPadding, s.width(), s.height());
 }
 
@@ -92,9 +109,8 @@ void CopyToast::paintEvent(QPaintEvent *)
         glyphPainter->draw(p, QRectF(x, kPadding, kGlyphCell, kGlyphCell), g, pal.color(QPalette::ToolTipText));
         x += kGlyphCell;
     }
-    if (x > kPadding)
-        x += kPadding;
+    x = kPadding + glyphsWidth();
     p.setPen(pal.color(QPalette::ToolTipText));
-    p.drawText(QRect(x, 0, width() - x - kPadding, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
-               fontMetrics().elidedText(line(), Qt::ElideRight, width() - x - kPadding));
+    p.drawText(QRect(x, kPadding, width() - x - kPadding, height() - 2 * kPadding), kTextFlags | Qt::AlignVCenter,
+               line());
 }

@@ -25,6 +25,12 @@ public:
     void setTimings(int holdMs, int fadeMs);
 
     QSize sizeHint() const override;
+    // The size that shows the whole message within a width.
+    QSize sizeFor(int maxWidth) const;
+    // Where the text goes and what it needs there, at a width.
+    QRect textBounds(int width) const;
+    int glyphsWidth() const;
+    static constexpr int kTextFlags = Qt::AlignLeft | Qt::TextWordWrap;
 
 protected:
     void paintEvent(QPaintEvent *e) override;

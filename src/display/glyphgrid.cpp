@@ -1,5 +1,7 @@
 #include "glyphgrid.h"
 
+#include <QStringList>
+
 GridShape FillGlyphGrid(int entries, int columns)
 {
     GridShape s;
@@ -12,7 +14,13 @@ int GlyphIndex(int column, int row, int columns) { return row * columns + column
 
 std::pair<QString, QString> DetailTexts(const GlyphEntry &entry)
 {
-    return {QLatin1Char(' ') + entry.codeLine, QLatin1String("  ") + entry.readingLine};
+    // The selector in the notation of every other code shown: U+E0110.
+    QString code = entry.codeLine;
+    const QString gap = QStringLiteral("   ");
+    const QStringList parts = code.split(gap);
+    if (parts.size() == 3 && !parts[2].isEmpty() && !parts[2].startsWith(QLatin1String("U+")))
+        code = parts[0] + gap + parts[1] + gap + QStringLiteral("U+") + parts[2];
+    return {QLatin1Char(' ') + code, QLatin1String("  ") + entry.readingLine};
 }
 
 std::optional<QString> GlyphLabel(const GlyphEntry &entry)

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QProxyStyle>
 #include <QStyledItemDelegate>
 
 class GlyphCellDelegate : public QStyledItemDelegate {
@@ -24,6 +25,23 @@ public:
         const QColor fg = hi ? pal.color(QPalette::Active, QPalette::HighlightedText) : pal.color(QPalette::Text);
         if (g->painter && !text.isEmpty())
             g->painter->draw(*p, opt.rect, text, fg);
+        // The small code sits at the top (the bottom is the category
+        // label's), on a ground of its own: the glyph fills the cell.
+        if (const QVariant code = idx.data(GlyphModel::CodeLabelRole); code.isValid()) {
+            p->save();
+            p->setFont(g->labelFont);
+            const QFontMetrics fm(g->labelFont);
+            const QString shown = fm.elidedText(code.toString(), Qt::ElideLeft, opt.rect.width() - 4);
+            const int w = fm.horizontalAdvance(shown) + 4, h = fm.height();
+            const QRect r(opt.rect.left() + (opt.rect.width() - w) / 2, opt.rect.top() + 1, w, h);
+            p->setPen(Qt::NoPen);
+            p->setBrush(hi ? pal.color(QPalette::Active, QPalette::Highlight) : pal.color(QPalette::Base));
+            p->setRenderHint(QPainter::Antialiasing);
+            p->drawRoundedRect(r, 3, 3);
+            p->setPen(hi ? fg : pal.color(QPalette::Text));
+            p->drawText(r, Qt::AlignCenter | Qt::TextSingleLine, shown);
+            p->restore();
+        }
         if (const QVariant label = idx.data(GlyphModel::LabelRole); label.isValid()) {
             p->save();
             p->setFont(g->labelFont);
@@ -37,8 +55,41 @@ private:
     GlyphGridView *g;
 };
 
+namespace {
+// Grid lines that stay visible on any palette: the style's own colour is
+// barely apart from the base of a dark one.
+class GridLineStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *opt, const QWidget *w, QStyleHintReturn *ret) const override
+    {
+        if (hint == SH_Table_GridLineColor && w)
+            return int(GridLineColor(w->palette()).rgba());
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+}
+
+QColor GridLineColor(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    // A third of the way from the cell's colour to the text's.
+    auto mix = [&](double t) {
+        return QColor::fromRgbF(base.redF() + (text.redF() - base.redF()) * t,
+                                base.greenF() + (text.greenF() - base.greenF()) * t,
+                                base.blueF() + (text.blueF() - base.blueF()) * t);
+    };
+    for (double t = 0.33; t < 1.0; t += 0.05)
+        if (contrastRatio(mix(t), base) >= 1.8)
+            return mix(t);
+    return text;
+}
+
 GlyphGridView::GlyphGridView(DropSite ownSite, QWidget *parent) : QTableView(parent), site(ownSite)
 {
+    auto *lines = new GridLineStyle;
+    lines->setParent(this);
+    setStyle(lines);
     setItemDelegate(new GlyphCellDelegate(this));
     horizontalHeader()->hide();
     verticalHeader()->hide();

@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+// The colour of the lines between cells: apart from the cells on light and
+// dark palettes alike.
+QColor GridLineColor(const QPalette &palette);
+
 class GlyphGridView : public QTableView {
     Q_OBJECT
 public:

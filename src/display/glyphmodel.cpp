@@ -3,6 +3,8 @@
 #include "accessibletext.h"
 #include "glyphgrid.h"
 
+#include <QStringList>
+
 GlyphModel::GlyphModel(int columns, QObject *parent)
     : QAbstractTableModel(parent), requested(qMax(1, columns)), cols(requested)
 {
@@ -64,6 +66,45 @@ void GlyphModel::setAllSelected(bool all)
     emit dataChanged(index(0, 0), index(rowCount() - 1, cols - 1), {HighlightRole});
 }
 
+void GlyphModel::setCodeLabel(CodeLabel shown)
+{
+    if (shown == codes)
+        return;
+    codes = shown;
+    emit dataChanged(index(0, 0), index(rowCount() - 1, cols - 1), {CodeLabelRole});
+}
+
+QString glyphToolTip(const GlyphEntry &entry)
+{
+    const GlyphFacts f = glyphFacts(entry.glyph, entry.codeLine, entry.readingLine, GlyphLabel(entry).value_or(QString()));
+    QStringList lines;
+    QStringList codes;
+    for (const QString &c : {f.mjCode, f.codePoint, f.selector})
+        if (!c.isEmpty())
+            codes << c;
+    lines << codes.join(QStringLiteral("  "));
+    if (!f.selector.isEmpty())
+        lines << QStringLiteral("異体字セレクタ ") + f.selector.mid(2);
+    if (!entry.source.isEmpty())
+        lines << QStringLiteral("字母 : ") + entry.source;
+    if (!f.label.isEmpty())
+        lines << f.label;
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> glyphCodeLabel(const GlyphEntry &entry, GlyphModel::CodeLabel shown)
+{
+    const GlyphFacts f = glyphFacts(entry.glyph, entry.codeLine, entry.readingLine, QString());
+    QString code;
+    if (shown == GlyphModel::CodeLabel::Selector)
+        code = f.selector.isEmpty() ? f.codePoint : f.selector.mid(2);
+    else if (shown == GlyphModel::CodeLabel::MJCode)
+        code = f.mjCode;
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
 int GlyphModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : FillGlyphGrid(count(), cols).rows;
@@ -89,6 +130,15 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
         return k.has_value();
     case HighlightRole:
         return everything && k.has_value();
+    case CodeLabelRole:
+        if (k)
+            if (const auto code = glyphCodeLabel(list[size_t(*k)], codes))
+                return *code;
+        return {};
+    case Qt::ToolTipRole:
+        if (k)
+            return glyphToolTip(list[size_t(*k)]);
+        return {};
     case Qt::AccessibleTextRole:
         if (k) {
             const GlyphEntry &e = list[size_t(*k)];

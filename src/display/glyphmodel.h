@@ -15,7 +15,10 @@ public:
         LabelRole,                // the label under the glyph; none without one
         SelectableRole,           // whether the cell holds a glyph that may become current
         HighlightRole,            // drawn highlighted because every glyph is selected
+        CodeLabelRole,            // the small code over the glyph, by the view setting; none when off
     };
+    // What the small code line of each cell shows (a view setting).
+    enum class CodeLabel { None, Selector, MJCode };
 
     explicit GlyphModel(int columns, QObject *parent = nullptr);
 
@@ -37,6 +40,8 @@ public:
 
     // The select-all state: every glyph highlighted, a copy takes them all.
     bool allSelected() const { return everything; }
+    void setCodeLabel(CodeLabel shown);
+    CodeLabel codeLabel() const { return codes; }
     void setAllSelected(bool all);
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -51,4 +56,12 @@ private:
     int cols;
     std::function<int(int)> layout;
     bool everything = false;
+    CodeLabel codes = CodeLabel::None;
 };
+
+// What tells the glyphs of one character apart, for a tip over the cell:
+// MJ code, code point and selector, and the 字母 of a hentaigana.
+QString glyphToolTip(const GlyphEntry &entry);
+// The cell's small code: the selector ("E0110"; the code point for a glyph
+// without one) or the MJ code; none when the entry has no such code.
+std::optional<QString> glyphCodeLabel(const GlyphEntry &entry, GlyphModel::CodeLabel shown);

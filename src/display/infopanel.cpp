@@ -11,17 +11,66 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-QFont charactersFont(int pixelSize)
+constexpr QChar kWordJoiner(0x2060);
+
+bool isSeparator(QChar c)
 {
-    QFont f = uiFont(pixelSize);
-    // The glyph font first: the value names glyphs of its own repertoire.
-    f.setFamilies({QStringLiteral("IPAmj明朝"), uiFamily()});
-    return f;
+    return c.isSpace() || c == QChar(0x30FB) || c == QChar(0x3001) || c == QLatin1Char(',') || c == QLatin1Char('/')
+           || c == QChar(0xFF0F) || c == QChar(0x3000);
 }
+
+bool isIdeographic(char32_t cp)
+{
+    return (cp >= 0x2E80 && cp <= 0x2FFF) || (cp >= 0x3400 && cp <= 0x9FFF) || (cp >= 0xF900 && cp <= 0xFAFF)
+           || (cp >= 0x1B000 && cp <= 0x1B16F) || (cp >= 0x20000 && cp <= 0x3FFFF) || (cp >= 0xE0100 && cp <= 0xE01EF);
+}
+}
+
+QString KeepWordsWhole(const QString &text)
+{
+    // A line may break only between words (at ・, 、, blanks), never inside
+    // a reading: ヘン stays on one line. Latin words break only at blanks
+    // anyway; nothing comes between a character and its selector.
+    const QList<uint> cps = text.toUcs4();
+    auto joinable = [](uint cp) { return cp >= 0x3000 && !isSeparator(QChar(char16_t(cp < 0x10000 ? cp : 0x4E00))); };
+    auto selector = [](uint cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF); };
+    QList<uint> out;
+    out.reserve(cps.size() * 2);
+    for (qsizetype i = 0; i < cps.size(); ++i) {
+        out << cps[i];
+        if (i + 1 < cps.size() && joinable(cps[i]) && joinable(cps[i + 1]) && !selector(cps[i + 1]))
+            out << kWordJoiner.unicode();
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
+}
+
+QString WithoutWordJoiners(QString text) { return text.remove(kWordJoiner); }
+
+QString CharactersMarkup(const QString &text)
+{
+    // Only the characters in the glyph font; codes and words in the face of
+    // every other value, so that no value mixes two faces for its Latin.
+    QString html;
+    bool inGlyphs = false;
+    const QList<uint> cps = text.toUcs4();
+    for (uint cp : cps) {
+        const bool glyph = isIdeographic(cp) || (inGlyphs && cp == 0x2060);
+        if (glyph != inGlyphs)
+            html += glyph ? QStringLiteral("<span style=\"font-family:'IPAmj明朝'\">") : QStringLiteral("</span>");
+        inGlyphs = glyph;
+        if (cp == '\n')
+            html += QStringLiteral("<br>");
+        else
+            html += QString(QString::fromUcs4(reinterpret_cast<const char32_t *>(&cp), 1)).toHtmlEscaped();
+    }
+    if (inGlyphs)
+        html += QStringLiteral("</span>");
+    return html;
 }
 
 GlyphInfoPanel::GlyphInfoPanel(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -92,16 +141,25 @@ void GlyphInfoPanel::showInfo(const GlyphInfo &info)
         auto *caption = new QLabel(f.caption, sheet);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         caption->setForegroundRole(QPalette::PlaceholderText);
-        auto *value = new QLabel(f.value, sheet);
+        auto *value = new QLabel(sheet);
         value->setObjectName(QStringLiteral("value_") + f.key);
-        value->setTextFormat(Qt::PlainText);
+        if (f.characters) {
+            value->setTextFormat(Qt::RichText);
+            value->setText(CharactersMarkup(KeepWordsWhole(f.value)));
+        } else {
+            value->setTextFormat(Qt::PlainText);
+            value->setText(KeepWordsWhole(f.value));
+        }
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         value->setFocusPolicy(Qt::StrongFocus);
         value->setAccessibleName(f.caption);
         value->setAccessibleDescription(f.value);
-        if (f.characters)
-            value->setFont(charactersFont(16));
+        if (f.characters) {
+            QFont larger = value->font();
+            larger.setPixelSize(16);
+            value->setFont(larger);
+        }
         caption->setBuddy(value);
         // Our own menu and Ctrl+C, so that every copy is announced.
         value->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -113,6 +171,8 @@ void GlyphInfoPanel::showInfo(const GlyphInfo &info)
         ++row;
     }
     copyAllButton->setEnabled(!shown.empty());
+    // Each glyph is read from its top.
+    scroll->verticalScrollBar()->setValue(0);
 }
 
 void GlyphInfoPanel::showNothing(const QString &reason)
@@ -123,6 +183,15 @@ void GlyphInfoPanel::showNothing(const QString &reason)
     reasonLabel->setText(reason);
     reasonLabel->show();
     copyAllButton->setEnabled(false);
+    scroll->verticalScrollBar()->setValue(0);
+}
+
+QString GlyphInfoPanel::valueText(const QLabel *value) const
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] == value)
+            return shown[i].value;
+    return WithoutWordJoiners(value->text());
 }
 
 QLabel *GlyphInfoPanel::valueLabel(const QString &key) const
@@ -144,9 +213,9 @@ void GlyphInfoPanel::copy(const QString &text)
 void GlyphInfoPanel::valueMenu(QLabel *value, const QPoint &at)
 {
     QMenu menu(this);
-    const QString selected = value->selectedText();
+    const QString selected = WithoutWordJoiners(value->selectedText());
     menu.addAction(selected.isEmpty() ? QStringLiteral("この値をコピー\tCtrl+C") : QStringLiteral("選択範囲をコピー\tCtrl+C"),
-                   this, [this, value, selected] { copy(selected.isEmpty() ? value->text() : selected); });
+                   this, [this, value, selected] { copy(selected.isEmpty() ? valueText(value) : selected); });
     menu.addAction(QStringLiteral("すべてコピー\tCtrl+Shift+C"), copyAllButton, &QToolButton::click);
     menu.exec(value->mapToGlobal(at));
 }
@@ -156,7 +225,7 @@ bool GlyphInfoPanel::eventFilter(QObject *watched, QEvent *e)
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->matches(QKeySequence::Copy)) {
         if (auto *value = qobject_cast<QLabel *>(watched)) {
             // With nothing selected the whole value, as the menu says.
-            copy(value->hasSelectedText() ? value->selectedText() : value->text());
+            copy(value->hasSelectedText() ? WithoutWordJoiners(value->selectedText()) : valueText(value));
             return true;
         }
     }

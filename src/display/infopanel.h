@@ -12,6 +12,14 @@ class QLabel;
 class QScrollArea;
 class QToolButton;
 
+// A value's text with its words kept whole when the line wraps (word
+// joiners inside each word), and back.
+QString KeepWordsWhole(const QString &text);
+QString WithoutWordJoiners(QString text);
+// Rich text of a value that shows characters: the characters in the glyph
+// font, the rest in the panel's own.
+QString CharactersMarkup(const QString &text);
+
 class GlyphInfoPanel : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +36,8 @@ public:
     const std::vector<InfoField> &fields() const { return shown; }
     // The value label of a field, or nullptr when the field is left out.
     QLabel *valueLabel(const QString &key) const;
+    // The value a label shows, as the field holds it.
+    QString valueText(const QLabel *value) const;
 
     GlyphView *glyphView = nullptr;
     QLabel *reasonLabel = nullptr;

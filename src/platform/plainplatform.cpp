@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLibrary>
-#include <QMimeDatabase>
 #include <QUrl>
 #include <QWidget>
 
@@ -46,12 +45,14 @@ struct Gio {
     }
 };
 
-// The desktop's default program for web pages.
+// The desktop's web browser: the program that opens web addresses, not
+// whatever opens HTML files (often an editor).
 GAppInfo *defaultBrowser(const Gio &gio)
 {
-    const QMimeType mime = QMimeDatabase().mimeTypeForFile(QStringLiteral("x.html"), QMimeDatabase::MatchExtension);
-    const QByteArray type = mime.isValid() ? mime.name().toUtf8() : QByteArray("text/html");
-    return gio.defaultForType(type.constData(), FALSE);
+    for (const char *type : {"x-scheme-handler/https", "x-scheme-handler/http"})
+        if (GAppInfo *app = gio.defaultForType(type, FALSE))
+            return app;
+    return nullptr;
 }
 }
 

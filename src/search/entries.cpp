@@ -99,7 +99,12 @@ GlyphEntry HentaiganaEntry(const HentaiganaRecord &record)
     GlyphEntry e;
     e.category = QStringLiteral("変体仮名");
     e.codeLine = record.mjcode + QStringLiteral("   ") + record.ucs;
-    e.readingLine = InnerReadings(record.readings) + QStringLiteral("   字母 : ") + CodeText(parentCode);
+    // The kana is the sound value the hentaigana is read as; its 字母 is the
+    // kanji it was written from.
+    e.readingLine = InnerReadings(record.readings) + QStringLiteral("   音価 : ") + CodeText(parentCode);
+    if (!record.source.isEmpty())
+        e.readingLine += QStringLiteral("   字母 : ") + record.source;
+    e.source = record.source;
     e.baseCode = QString(record.ucs).replace(QStringLiteral("U+"), QStringLiteral("$"), Qt::CaseSensitive);
     e.selectorCode = QStringLiteral("$0");
     e.glyph = CodeText(e.baseCode);
@@ -109,8 +114,9 @@ GlyphEntry HentaiganaEntry(const HentaiganaRecord &record)
 GlyphEntry ParentEntry(const HentaiganaRecord &record)
 {
     GlyphEntry e;
-    e.category = QStringLiteral("字母");
+    e.category = QStringLiteral("音価");
     e.codeLine = record.parent;
+    e.source = record.source;
     e.baseCode = QString(record.parent).replace(QStringLiteral("U+"), QStringLiteral("$"), Qt::CaseInsensitive);
     e.selectorCode = QStringLiteral("$0");
     e.glyph = CodeText(e.baseCode);

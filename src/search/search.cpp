@@ -73,6 +73,7 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
         found = data.hentaiganaWithReading(text);
     if (found.empty())
         return EmptyOutcome(records);
+    data.addKanaSources(found);
     SearchOutcome o;
     o.kind = Kind::Hentaigana;
     o.columns = all ? kGlyphColumns : kPairColumns;

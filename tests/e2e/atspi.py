@@ -5,6 +5,7 @@ usage: atspi.py cells            names of the glyph grid's first cells, one a li
        atspi.py cellsize         width and height of the glyph grid's first cell
        atspi.py find TEXT        exit 0 when an object's name contains TEXT
        atspi.py panel            the information panel's values, "caption<TAB>value"
+       atspi.py menu             the entries of an open menu, one a line (waits for one)
 """
 import sys
 import time
@@ -83,6 +84,18 @@ def main():
         for node in walk(app, limit=12):
             if role(node) == "label" and node.description and node.name:
                 print("%s\t%s" % (node.name, node.description.replace("\n", " / ")))
+    elif command == "menu":
+        end = time.time() + 5
+        while time.time() < end:
+            for node in walk(application(), limit=3):
+                if role(node) == "menu" or role(node) == "popup menu":
+                    entries = [node.getChildAtIndex(i) for i in range(node.childCount)]
+                    names = [e.name for e in entries if e is not None and role(e) == "menu item" and e.name]
+                    if names:
+                        print("\n".join(names))
+                        return
+            time.sleep(0.2)
+        sys.exit("no open menu in the tree")
     else:
         sys.exit(__doc__)
 

@@ -71,7 +71,7 @@ TEST(Browse, FamilyWithoutPairSelectsTheCurrentGlyphAtItsIndex)
     for (const auto &e : f.form->glyphs())
         EXPECT_TRUE(e.newForm.isEmpty());
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
     EXPECT_EQ(f.cellText(0, 0), kE010F);
     EXPECT_EQ(f.cellText(2, 0), kE0111);
     EXPECT_EQ(f.form->glyphGrid->model()->rowCount(), 1);
@@ -176,7 +176,7 @@ TEST(GlyphGrid, EmptyCellsRefuseSelection)
     EXPECT_FALSE(f.form->copyGlyphButton->isEnabled());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 2, 0));
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   E0111"));
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
 }
 
 TEST(GlyphGrid, SelectAllCopyAndLeaving)
@@ -202,7 +202,7 @@ TEST(GlyphGrid, SelectAllCopyAndLeaving)
     f.form->resize(561, 515);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 1, 0));
     EXPECT_FALSE(f.form->glyphModel().allSelected());
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028001   U+9089   E0110"));
+    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028001   U+9089   U+E0110"));
 }
 
 TEST(GlyphGrid, KeyAWithOneGlyphAndCtrlC)
@@ -254,8 +254,7 @@ TEST(Copy, ButtonsPlainReferencesAndNothingToCopy)
 TEST(Copy, WarningWhenTheCurrentCellHoldsNoGlyph)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.listHentaigana("か");                          // two columns, four entries
-    f.search(QString());                              // five columns again, no fill
+    f.listHentaigana("0");                           // three entries in five columns
     EXPECT_EQ(f.form->glyphModel().columnCount(), 5);
     f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
@@ -423,7 +422,8 @@ TEST(Frame, DoubleClickOnTheTopBarTogglesStayOnTop)
     QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_TRUE(f.form->stayOnTopMark->text().isEmpty());
+    EXPECT_FALSE(f.form->stayOnTopMark->isChecked()); // still shown: the way back on stays in sight
+    EXPECT_TRUE(f.form->stayOnTopMark->isVisible());
     QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(f.form->stayOnTop());
     EXPECT_TRUE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
@@ -524,8 +524,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CopyKeysAfterSelectAll, kCopyKeyCases,
 TEST(Copy, CtrlCWhenNothingCanBeCopiedKeepsTheClipboard)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.listHentaigana("か");
-    f.search(QString());                              // five columns again, no fill
+    f.listHentaigana("0");                           // three entries in five columns
     f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier);

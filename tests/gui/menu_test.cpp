@@ -118,7 +118,7 @@ TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
     }
     EXPECT_EQ(names, (QStringList{"copyGlyph", "copyGlyphReferences", "copyBase", "copyBaseReferences", "insertGlyph",
                                   "insertBase", "insertReferences", "lookupUnihan", "lookupWiktionary", "lookupChise",
-                                  "openMJSearch", "showVariants", "showInfo"}));
+                                  "openMJSearch", "showVariants", "showInfo", "cellCode"}));
     EXPECT_EQ(f.entry(*menu, "copyGlyph")->text(), u("選択文字をコピー\tCtrl+C"));
     EXPECT_EQ(f.entry(*menu, "lookupUnihan")->text(), u("Unihan データベースで調べる\tAlt+ダブルクリック"));
     EXPECT_EQ(f.entry(*menu, "showVariants")->text(), u("異体字を表示\tShift+Ctrl+クリック"));
@@ -215,11 +215,11 @@ TEST(Keyboard, TabReachesEveryControlAndTheMenuKeyEveryAction)
     f.showActive();
     EXPECT_EQ(QApplication::focusWidget(), f.form->searchBox);
     QStringList visited;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 9; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, (QStringList{"searchButton", "hentaiganaButton", "copyBaseButton", "copyGlyphButton", "recordGrid",
+    EXPECT_EQ(visited, (QStringList{"searchButton", "hentaiganaButton", "stayOnTopMark", "copyBaseButton", "copyGlyphButton", "recordGrid",
                                     "glyphGrid", "mjSearchIcon", "searchBox"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), f.form->mjSearchIcon);

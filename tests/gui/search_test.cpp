@@ -148,11 +148,13 @@ TEST(Hentaigana, ListsByButton)
     f.listHentaigana("か");
     EXPECT_EQ(f.cellText(1, 0), QStringLiteral("か"));
     EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ090023   U+1B017"));
-    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  か   字母 : か"));
-    // an empty box changes nothing but the column count
+    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  か   音価 : か"));
+    // an empty box changes nothing: each hentaigana stays beside its kana
     f.listHentaigana("");
     EXPECT_EQ(f.listedCodes().size(), 4);
-    EXPECT_EQ(f.form->glyphModel().columnCount(), 5);
+    EXPECT_EQ(f.form->glyphModel().columnCount(), 2);
+    EXPECT_EQ(f.cellText(1, 0), QStringLiteral("か"));
+    EXPECT_EQ(f.titleCount(), 2);
 }
 
 class FullDatabaseSearch : public ::testing::Test {

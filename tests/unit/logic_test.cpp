@@ -27,8 +27,10 @@ TEST(DetailTexts, OneAndTwoBlanks)
     e.codeLine = QStringLiteral("MJ028000   U+9089   E010F");
     e.readingLine = QStringLiteral("18 画　ヘン");
     const auto [code, reading] = DetailTexts(e);
-    EXPECT_EQ(code, QStringLiteral(" MJ028000   U+9089   E010F"));
+    EXPECT_EQ(code, QStringLiteral(" MJ028000   U+9089   U+E010F")); // every code in one notation
     EXPECT_EQ(reading, QStringLiteral("  18 画　ヘン"));
+    e.codeLine = QStringLiteral("MJ000010   U+4E00   ");
+    EXPECT_EQ(DetailTexts(e).first, QStringLiteral(" MJ000010   U+4E00   "));
 }
 
 TEST(GlyphLabel, NewFormJoyoAndNone)
@@ -189,12 +191,12 @@ TEST(HentaiganaEntries, FieldsOfHentaiganaAndParent)
     const GlyphEntry h = HentaiganaEntry(rows.front());
     EXPECT_EQ(h.category, QStringLiteral("変体仮名"));
     EXPECT_EQ(h.codeLine, QStringLiteral("MJ090023   U+1B017"));
-    EXPECT_EQ(h.readingLine, QStringLiteral("か   字母 : か"));
+    EXPECT_EQ(h.readingLine, QStringLiteral("か   音価 : か"));
     EXPECT_EQ(h.baseCode, QStringLiteral("$1B017"));
     EXPECT_EQ(h.selectorCode, QStringLiteral("$0"));
     EXPECT_EQ(h.glyph, QString::fromUtf8("𛀗"));
     const GlyphEntry p = ParentEntry(rows.front());
-    EXPECT_EQ(p.category, QStringLiteral("字母"));
+    EXPECT_EQ(p.category, QStringLiteral("音価")); // what the cell holds: the sound value
     EXPECT_EQ(p.codeLine, QStringLiteral("u+304B"));
     EXPECT_EQ(p.baseCode, QStringLiteral("$304B")); // case ignored for the parent
     EXPECT_EQ(p.glyph, QStringLiteral("か"));

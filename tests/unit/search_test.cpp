@@ -93,7 +93,7 @@ TEST(HentaiganaListing, EntriesShowGlyphAndParent)
     ASSERT_EQ(o.entries.size(), 4u);
     EXPECT_EQ(o.entries[0].glyph, QString::fromUtf8("𛀗"));
     EXPECT_EQ(o.entries[1].glyph, QStringLiteral("か"));
-    EXPECT_EQ(o.entries[0].readingLine, QStringLiteral("か   字母 : か"));
+    EXPECT_EQ(o.entries[0].readingLine, QStringLiteral("か   音価 : か"));
 }
 
 TEST(FamilyOf, OldAndNewFormsTogetherWithTheRecordCurrent)
