@@ -114,9 +114,13 @@ template <typename Lookup>
 int foundInOtherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
 {
     const QString swapped = swapKanaScript(reading);
-    if (swapped == reading || !readingMayMatch(data.database(), swapped, scope))
+    try {
+        if (swapped == reading || !readingMayMatch(data.database(), swapped, scope))
+            return 0;
+        return int(lookup(swapped).size());
+    } catch (const DbError &) { // an offer only adds to what was found
         return 0;
-    return int(lookup(swapped).size());
+    }
 }
 
 std::vector<RadicalForm> radicalFormsNamedInEitherScript(const QString &start, CharacterData &data, QString *used)
@@ -188,7 +192,11 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
         shown.insert(cp);
         SearchOutcome family = FamilyOf(records.row(row), data);
         const char32_t c = cp;
-        const std::optional<QString> base = defaultGlyphOf(data.database(), QString::fromUcs4(&c, 1));
+        std::optional<QString> base;
+        try {
+            base = defaultGlyphOf(data.database(), QString::fromUcs4(&c, 1));
+        } catch (const DbError &) { // then the family in its own order
+        }
         const int at = base ? IndexOfCode(family.entries, *base) : -1;
         if (at > 0)
             std::rotate(family.entries.begin(), family.entries.begin() + at, family.entries.begin() + at + 1);
@@ -214,12 +222,17 @@ std::optional<FollowUp> otherReadingOfTheCode(const QString &text, CharacterData
 {
     if (!data.database().hasAddressTables())
         return std::nullopt;
-    for (const CodeQuery &q : parseCodeQueries(text)) {
-        const int n = int(glyphsWithCode(data.database(), q.kind, q.code).size());
-        if (n > 0) {
-            const QString named = codeKindName(q.kind) + QLatin1Char(' ') + q.code;
-            return FollowUp{named, {}, QStringLiteral("%1 %2 字").arg(named).arg(n)};
+    // An offer only adds to what was found: a file that lacks what it needs
+    // offers nothing.
+    try {
+        for (const CodeQuery &q : parseCodeQueries(text)) {
+            const int n = int(glyphsWithCode(data.database(), q.kind, q.code).size());
+            if (n > 0) {
+                const QString named = codeKindName(q.kind) + QLatin1Char(' ') + q.code;
+                return FollowUp{named, {}, QStringLiteral("%1 %2 字").arg(named).arg(n)};
+            }
         }
+    } catch (const DbError &) {
     }
     return std::nullopt;
 }
@@ -321,7 +334,10 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
             o.matched = QStringLiteral("部首名 ") + used;
             if (used == text)
                 if (const QString swapped = swapKanaScript(text); swapped != text)
-                    o.offer = otherScriptOffer(text, text, int(data.radicalFormsNamed(swapped).size()), keys);
+                    try {
+                        o.offer = otherScriptOffer(text, text, int(data.radicalFormsNamed(swapped).size()), keys);
+                    } catch (const DbError &) { // an offer only adds to what was found
+                    }
         }
         return o;
     }

@@ -220,6 +220,9 @@ TEST_F(MakeDbTest, PartsCountFullAndSideFormsAsOneByEveryDescription)
     // 椛 by ⿰木花 and by ⿰木⿱艹⿰亻𠤎; {46} spelled out
     EXPECT_EQ(partsOf(U'椛'), (QStringList{"亻|1", "匕|1", "化|1", "十|1", "木|1", "艹|1", "花|1", "𠆢|1", "𠤎|1"}));
     EXPECT_EQ(partsOf(U'電'), (QStringList{"乚|1", "田|1", "雨|1"}));
+    EXPECT_EQ(partsOf(U'才'), (QStringList{"㇒|1", "一|1", "亅|1", "𬺰|1"}));
+    // 丈 through 𬺰, which as ⿱才丶 holds 才 (and 丶), and as 才 less 𬺰: ㇒
+    EXPECT_EQ(partsOf(U'丈'), (QStringList{"㇒|1", "一|1", "丶|1", "乀|1", "亅|1", "才|1", "𬺰|1"}));
     // 才 has no stroke beyond 手 but is no form of it; 钅 is a simplified form
     EXPECT_EQ(rows(db, "select char(form) as f, char(part) as p from partform order by form, part", {"f", "p"}),
               (QStringList{"⺡|水", "⺾|艸", "⼝|口", "⽔|水", "⾋|艸", "⾦|金", "氵|水", "艹|艸", "釒|金"}));

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <limits>
 #include <optional>
 #include <tuple>
 #include <set>
@@ -745,37 +746,82 @@ public:
         : ids(ids), groups(groups)
     {
     }
-    const Counts &of(char32_t c)
+    Counts of(char32_t c)
     {
-        if (const auto it = memo.find(c); it != memo.end())
-            return it->second;
-        Counts best;
-        if (active.insert(c).second) { // a description that leads back to itself ends there
-            if (const auto d = ids.find(c); d != ids.end())
-                for (const std::string &ids : d->second) {
-                    Counts parts;
-                    for (char32_t p : directParts(ids, c)) {
-                        const Counts inner = of(p);
-                        for (const auto &[q, k] : inner)
-                            parts[q] += k;
-                        for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p}) {
-                            const auto in = inner.find(g);
-                            parts[g] += in == inner.end() ? 1 : 0;
-                        }
-                    }
-                    for (const auto &[q, k] : parts)
-                        best[q] = std::max(best[q], k);
-                }
-            active.erase(c);
-        }
-        return memo[c] = std::move(best);
+        int cut = kNone;
+        return count(c, 0, cut);
     }
 
 private:
+    static constexpr int kNone = std::numeric_limits<int>::max();
+    static constexpr char32_t kSubtraction = U'\u31EF';
+    // cut: the least depth of a character under way that the count led back
+    // to. A description that names a character under way (𬺰 as ⿱才丶 while
+    // 才 is counted as ⿹𬺰㇒) is left out; a count that left one out for a
+    // character further up is not kept, as it holds only there.
+    Counts count(char32_t c, int depth, int &cut)
+    {
+        if (const auto it = memo.find(c); it != memo.end())
+            return it->second;
+        underWay[c] = depth;
+        Counts best;
+        int reached = kNone;
+        if (const auto d = ids.find(c); d != ids.end())
+            for (const std::string &ids : d->second) {
+                Counts parts;
+                bool circular = false;
+                auto inner = [&](char32_t p) -> Counts {
+                    if (const auto a = underWay.find(p); a != underWay.end()) {
+                        circular = true;
+                        reached = std::min(reached, a->second);
+                        return {};
+                    }
+                    return count(p, depth + 1, reached);
+                };
+                auto add = [&](char32_t p, int sign) {
+                    const Counts in = inner(p);
+                    for (const auto &[q, k] : in)
+                        parts[q] += sign * k;
+                    for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p})
+                        parts[g] += in.count(g) ? 0 : sign;
+                };
+                const auto cps = decodeUtf8(ids);
+                if (std::count(cps.begin(), cps.end(), kSubtraction) > 0) {
+                    // ㇯AB: A less B (𣥂 is 少 less 丶): the parts of A but
+                    // not A itself, less B and its parts. Only at the start.
+                    if (cps.size() < 3 || cps[0] != kSubtraction || !isPart(cps[1])
+                        || std::count(cps.begin(), cps.end(), kSubtraction) > 1)
+                        continue;
+                    for (const auto &[q, k] : inner(cps[1]))
+                        parts[q] += k;
+                    std::string rest;
+                    for (size_t i = 2; i < cps.size(); ++i)
+                        rest += encodeUtf8(cps[i]);
+                    for (char32_t p : directParts(rest, c))
+                        add(p, -1);
+                    for (auto it = parts.begin(); it != parts.end();)
+                        it = it->second > 0 ? std::next(it) : parts.erase(it);
+                } else {
+                    for (char32_t p : directParts(ids, c))
+                        add(p, 1);
+                }
+                if (circular)
+                    continue;
+                for (const auto &[q, k] : parts)
+                    best[q] = std::max(best[q], k);
+            }
+        underWay.erase(c);
+        if (reached >= depth)
+            memo[c] = best;
+        else
+            cut = std::min(cut, reached);
+        return best;
+    }
+
     const std::map<char32_t, std::vector<std::string>> &ids;
     const FormGroups *groups;
     std::map<char32_t, Counts> memo;
-    std::set<char32_t> active;
+    std::map<char32_t, int> underWay;
 };
 
 // A list of (code point, count) pairs packed four bytes each: the code point
@@ -856,7 +902,8 @@ long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::vector
                 held[g] = std::max<long long>(held[g], 1);
             for (const auto &[part, k] : held)
                 byPart[part].emplace_back(w, k);
-            std::vector<std::pair<char32_t, long long>> own(plain.of(w).begin(), plain.of(w).end());
+            const PartCounter::Counts plainParts = plain.of(w);
+            std::vector<std::pair<char32_t, long long>> own(plainParts.begin(), plainParts.end());
             if (own.empty())
                 continue;
             std::stable_sort(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
