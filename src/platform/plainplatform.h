@@ -12,4 +12,5 @@ public:
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     void openUrl(const QString &url) override;
     QIcon browserIcon() const override;
+    bool canPlaceWindows() const override;
 };

@@ -39,6 +39,10 @@ public:
     // Whether the desktop lets a window stay above the others; the window
     // offers the setting only where it takes effect.
     virtual bool canStayOnTop() const { return true; }
+    // Whether the program may place its windows (X11 yes, a Wayland
+    // compositor no): where it may not, the variant list and the
+    // information panel become panes of the main window.
+    virtual bool canPlaceWindows() const { return true; }
 
     // Calls place with the frame once the window manager has framed the
     // window: its frame's extents arrive some time after it is shown, so this
