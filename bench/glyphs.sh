@@ -13,7 +13,7 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
-start_display "$work"
+start_display "$work" || exit 1
 export HOME="$work/home" && mkdir -p "$HOME"
 mkdir "$work/bin" "$work/data"
 cp "$program" "$work/bin/glyvant"
@@ -22,14 +22,11 @@ ln -s "$build/data/IPAmj.db3" "$work/data/IPAmj.db3"
 (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
 pid=$!
 main=
-for _ in $(seq 200); do
-  main=$(xdotool search --onlyvisible --name '検索数' 2>/dev/null | head -1) && [ -n "$main" ] && break
-  sleep 0.1
-done
-[ -n "$main" ] || { echo "the main window did not appear" >&2; exit 1; }
+wait_until 30 eval 'main=$(xdotool search --onlyvisible --name "検索数" 2>/dev/null | head -1); [ -n "$main" ]' \
+  || { echo "the main window did not appear" >&2; exit 1; }
 # VmRSS (anonymous + file-backed pages, a mapped database's among them)
 rss() { awk '/VmRSS/ {r=$2} /RssAnon/ {a=$2} /RssFile/ {f=$2} END {printf "%.1f MB (anonymous %.1f, files %.1f)", r/1024, a/1024, f/1024}' "/proc/$pid/status"; }
-sleep 1
+wait_idle 30 $pid
 before=$(rss)
 
 shown=0
@@ -41,25 +38,20 @@ for strokes in 12 15 13 14 11; do
   xdotool type --delay 20 "$strokes"
   xdotool key Return
   previous=$title
-  for _ in $(seq 100); do
-    title=$(xdotool getwindowname "$main")
-    [ "$title" != "$previous" ] && break
-    sleep 0.1
-  done
+  wait_until 30 eval 'title=$(xdotool getwindowname "$main"); [ "$title" != "$previous" ]' \
+    || { echo "stroke count $strokes was not listed" >&2; exit 1; }
   n=$(sed -n 's/.*検索数 : *\([0-9]*\).*/\1/p' <<<"$title")
   shown=$((shown + n))
   # Into the glyph grid, then a page at a time to the end of the list: a
   # page is at least three rows of five glyphs.
   xdotool mousemove --window "$main" 150 132 click 1
-  sleep 0.3
   xdotool key --delay 15 --repeat $((n / 15 + 2)) Next
-  sleep 0.5
+  wait_idle 60 $pid
 done
 # The record list too, a page at a time: each record shows its family.
 xdotool mousemove --window "$main" 50 120 click 1
-sleep 0.3
 xdotool key --delay 15 --repeat 1500 Next
-sleep 1
+wait_idle 60 $pid
 echo "glyphs listed and paged through: $shown, and 1,500 pages of the record list"
 echo "resident memory after start: $before"
 echo "resident memory after the glyphs: $(rss)"

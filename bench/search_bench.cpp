@@ -97,6 +97,71 @@ BENCHMARK_CAPTURE(search, fallback_standardized_variant, "逸\xEF\xB8\x81", None
 BENCHMARK_CAPTURE(search, fallback_components_tree_inch, "木寸", None)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(search, fallback_components_mouth_mouth, "口口", None)->Unit(benchmark::kMillisecond);
 
+// Many components at once, through the handler: the 63 parts that most
+// characters hold, and 32,767 distinct ideographs (the most the search box
+// takes). Each ends in "nothing found" without one look-up per part beyond
+// the few that empty the candidates.
+static QString mostFrequentParts()
+{
+    return QStringLiteral("一丨丿丶十乙口囗人亅卜𠆢二冂日土木乁八㇀亠丷𠄠火儿下目丅艸冖刀上小水凵又田㇇丆月厂䒑肉大厶中𬺰才𡭔心玉冫卄工龶宀幺彐𠂉貝虫止𰀁");
+}
+static QString distinctIdeographs(int count)
+{
+    QString t;
+    int n = 0;
+    auto add = [&](char32_t from, char32_t to) {
+        for (char32_t c = from; c <= to && n < count; ++c, ++n)
+            t += QString::fromUcs4(&c, 1);
+    };
+    add(0x4E00, 0x9FFF);
+    add(0x3400, 0x4DBF);
+    add(0x20000, 0x2A6DF);
+    return t;
+}
+static void searchFor(benchmark::State &state, QString (*make)())
+{
+    Window &w = window();
+    const QString t = make();
+    for (auto _ : state) {
+        w.form->searchBox->setText(t);
+        w.form->runSearch(SearchTrigger::SearchButton);
+    }
+    state.counters["listed"] = double(w.form->glyphs().size());
+}
+BENCHMARK_CAPTURE(searchFor, components_63_most_frequent, mostFrequentParts)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(searchFor, components_32767_ideographs, [] { return distinctIdeographs(32767); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, components_full_form_water_can, "水可", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, components_every_description_tree3, "木木木", None)->Unit(benchmark::kMillisecond);
+
+// Names that nothing else finds: the family of each character in turn,
+// after every other address came up empty.
+BENCHMARK_CAPTURE(search, name_watanabe, "渡邉", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, name_takahashi, "髙橋", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, name_saito, "齋藤", None)->Unit(benchmark::kMillisecond);
+// A reading found in both kana scripts: the list of the typed one and the
+// count of the other (ほう 2, ホウ 1,045; そう 15, ソウ 1,732).
+BENCHMARK_CAPTURE(search, reading_hou_with_other_script_count, "ほう", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_sou_with_other_script_count, "そう", None)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(search, reading_ki_ctrl_with_other_script_count, "き", Ctrl)->Unit(benchmark::kMillisecond);
+
+// What the count of the other script adds: the reading statement it runs.
+static void otherScriptCount(benchmark::State &state, const char *reading)
+{
+    static CharacterData data;
+    if (!data.database().isOpen())
+        data.open(QStringLiteral(GLYVANT_FULL_DB));
+    const QString r = QString::fromUtf8(reading);
+    size_t n = 0;
+    for (auto _ : state) {
+        n = data.recordsWithReading(r).size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["listed"] = double(n);
+}
+BENCHMARK_CAPTURE(otherScriptCount, hou, "ホウ")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(otherScriptCount, sou, "ソウ")->Unit(benchmark::kMillisecond);
+
 static void hentaigana(benchmark::State &state, const char *text)
 {
     Window &w = window();

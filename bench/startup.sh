@@ -14,22 +14,25 @@ work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 . "$(dirname "${BASH_SOURCE[0]}")/../scripts/xdisplay.sh"
-start_display "$work"
+start_display "$work" || exit 1
 mkdir "$work/bin" "$work/data"
 cp "$program" "$work/bin/glyvant"
 ln -s "$(readlink -f "${4:-$build/data/IPAmj.db3}")" "$work/data/IPAmj.db3"
+use_built_icons "$work" "$build/packaging/icons"
+export LC_ALL=C.UTF-8 # xprop prints titles as they are
 
 # Every change of the managed-window list, time-stamped.
-coproc SPY { xprop -root -spy _NET_CLIENT_LIST | while read -r l; do echo "$(date +%s%N) $(wc -w <<<"$l")"; done; }
-read -r _ base <&"${SPY[0]}"
+# Each line: the time, the number of words and the newest managed window.
+coproc SPY { xprop -root -spy _NET_CLIENT_LIST | while read -r l; do echo "$(date +%s%N) $(wc -w <<<"$l") ${l##* }"; done; }
+read -r _ base _ <&"${SPY[0]}"
 
-measure() { # command... -> $ms, milliseconds to the first managed window
-  local t0 t n
+measure() { # command... -> $ms, milliseconds to the first managed window, $window and $t0
+  local t n
   t0=$(date +%s%N)
   (cd "$work/data" && exec "$@" >/dev/null 2>&1) &
   pid=$!
   while :; do
-    read -t 20 -r t n <&"${SPY[0]}" || { echo "no window appeared for: $*" >&2; exit 1; }
+    read -t 20 -r t n window <&"${SPY[0]}" || { echo "no window appeared for: $*" >&2; exit 1; }
     [ "$n" -gt "$base" ] && break
   done
   ms=$(((t - t0) / 1000000))
@@ -38,7 +41,7 @@ close() {
   kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true
   local t n
   while :; do
-    read -t 20 -r t n <&"${SPY[0]}" || { echo "a window did not go away" >&2; exit 1; }
+    read -t 20 -r t n _ <&"${SPY[0]}" || { echo "a window did not go away" >&2; exit 1; }
     [ "$n" -le "$base" ] && break
   done
 }
@@ -59,21 +62,22 @@ echo "  bare:    ${bare[*]}"
 echo "  empty:   ${empty[*]}"
 
 # Until the glyphs are there: the title reports the first record's count, on
-# a window on the screen (the title is set before the window is mapped).
+# a window on the screen (the title is set before the window is mapped). The
+# title's changes are events of the X server: nothing polls beside the program.
 declare -a ready
 for i in $(seq "$runs"); do
-  t0=$(date +%s%N)
-  (cd "$work/data" && exec "$work/bin/glyvant" >/dev/null 2>&1) &
-  pid=$!
-  end=$((SECONDS + 10))
-  until xdotool search --onlyvisible --pid "$pid" --name '検索数' >/dev/null 2>&1 || [ $SECONDS -ge $end ]; do :; done
-  [ $SECONDS -lt $end ] && ready+=($((($(date +%s%N) - t0) / 1000000)))
+  measure "$work/bin/glyvant"
+  if timeout 10 xprop -id "$window" -spy _NET_WM_NAME 2>/dev/null | grep -q -m1 '検索数'; then
+    ready+=($((($(date +%s%N) - t0) / 1000000)))
+  fi
   close
 done
 echo "start-up until the title shows the count (glyphs listed), median of $runs: $(median "${ready[@]}") ms"
 echo "  glyvant: ${ready[*]}"
 
 measure "$work/bin/glyvant"
-sleep 1
+# after the first paint the rest of the records are read and the icon is set
+timeout 10 xprop -id "$window" -spy _NET_WM_ICON 2>/dev/null | grep -q -m1 '= ' \
+  || echo "the window icon was not set within 10 s" >&2
 echo "glyvant resident memory after start: $(awk '/VmRSS/ {r=$2} /RssAnon/ {a=$2} /RssFile/ {f=$2} END {printf "%.1f MB (anonymous %.1f, files %.1f)", r/1024, a/1024, f/1024}' /proc/$pid/status)"
 close

@@ -14,7 +14,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbuzz-dev libglib2.0-dev
   libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
-  librsvg2-bin)
+  librsvg2-bin ccache)
 if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
@@ -42,6 +42,9 @@ if [ ! -f "$mojidata" ]; then
   rm -rf "$tmp"
 fi
 
+# Builds are reused where their inputs did not change, in this folder and in
+# a new clone of it alike.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_MOJIDATA="$mojidata" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 
@@ -49,19 +52,30 @@ case "$mode" in
   run)
     cd "$build/data" && exec "$build/glyvant" ;;
   test)
-    (cd "$build" && ctest --output-on-failure -j 2)
     # The unit and widget tests once more under AddressSanitizer and
-    # UndefinedBehaviorSanitizer, stopping at the first error; unoptimised,
-    # which builds in a third of the time.
-    asan="$here/build-asan"
-    cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-      -DGLYVANT_SANITIZE=ON >/dev/null
-    cmake --build "$asan" -j "$(nproc)" --target glyvant_tests
+    # UndefinedBehaviorSanitizer (unoptimised, which builds in a third of the
+    # time), and the fuzz targets built with clang: both built beside the
+    # first test run, whose end-to-end checks spend most of their time waiting
+    # for windows.
+    asan="$here/build-asan" fuzz="$here/build-fuzz"
+    (
+      set -e
+      cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+        -DGLYVANT_SANITIZE=ON >/dev/null
+      nice cmake --build "$asan" -j "$(nproc)" --target glyvant_tests
+      CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_FUZZ=ON \
+        -DGLYVANT_FUZZ_SECONDS="${GLYVANT_FUZZ_SECONDS:-15}" >/dev/null
+      nice cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
+    ) >"$build/sanitizer-builds.log" 2>&1 &
+    side=$!
+    trap 'kill $side 2>/dev/null' EXIT
+    (cd "$build" && ctest --output-on-failure -j 3)
+    wait $side || { tail -40 "$build/sanitizer-builds.log"; echo "the sanitizer or fuzz build failed" >&2; exit 1; }
     mkdir -p "$asan/data" && ln -sf "$build/data/IPAmj.db3" "$asan/data/IPAmj.db3"
     (cd "$asan" && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-      ctest --output-on-failure -j 2 -E '^(e2e|install_.*)$')
+      ctest --output-on-failure -j 2 -LE '^(e2e|install)$')
     # Each fuzz target for a short, bounded time; scripts/fuzz.sh runs them longer.
-    bash "$here/scripts/fuzz.sh" "${GLYVANT_FUZZ_SECONDS:-15}" ;;
+    (cd "$fuzz" && ctest --output-on-failure -L fuzz -j 2) ;;
   *)
     echo "usage: $0 [run|test]" >&2; exit 2 ;;
 esac

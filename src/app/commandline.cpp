@@ -40,7 +40,11 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &versio
                                       "folder, the program's folder, $XDG_DATA_HOME/glyvant (~/.local/share/glyvant) and\n"
                                       "each folder of $XDG_DATA_DIRS followed by /glyvant (/usr/local/share/glyvant,\n"
                                       "/usr/share/glyvant). Exit status: 0, 1 when there is no database, 2 for a wrong\n"
-                                      "command line. See glyvant(1).\n");
+                                      "command line. See glyvant(1).\n"
+                                      "\nIn a Wayland session the program runs under Xwayland when there is an X display:\n"
+                                      "only there can it stay on top, place its variant window and paste into the window\n"
+                                      "you came from (an X window). -platform wayland (or QT_QPA_PLATFORM=wayland) runs it\n"
+                                      "as a Wayland window; then a double-click copies and you paste with Ctrl+V.\n");
         return out;
     }
     if (parser.isSet(showVersion)) {
@@ -55,6 +59,7 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &versio
         return out;
     }
     out.databaseFile = parser.value(database);
+    out.platformNamed = parser.isSet(QStringLiteral("platform"));
     if (parser.isSet(database) && out.databaseFile.isEmpty()) {
         out.action = CommandLine::Action::Refuse;
         out.output = QStringLiteral("%1: --database needs a file name.\n%2\n").arg(name, tryHelp);

@@ -6,6 +6,7 @@
 struct CommandLine {
     enum class Action { Run, ShowHelp, ShowVersion, Refuse } action = Action::Run;
     QString databaseFile; // --database, empty when not given
+    bool platformNamed = false; // Qt's -platform was given
     QString output;       // the help or version text, or the reason for refusing
 };
 

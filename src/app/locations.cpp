@@ -89,11 +89,12 @@ QString SettingsLocation(const Places &p)
 SettingsFiles SettingsFilesAt(const Places &p)
 {
     const QString write = SettingsLocation(p);
+    const QString own = QDir(UserSettingsFolder(p.xdgConfigHome, p.home)).filePath(QFileInfo(write).fileName());
     const QFileInfo beside(QFileInfo(p.programFile).absoluteDir().filePath(QFileInfo(write).fileName()));
     if (beside.absoluteFilePath() != QFileInfo(write).absoluteFilePath() && !QFileInfo::exists(write) && beside.isFile()
         && beside.isReadable())
-        return {beside.absoluteFilePath(), write};
-    return {write, write};
+        return {beside.absoluteFilePath(), write, own};
+    return {write, write, own};
 }
 
 bool MakeUserFolder(const QString &path)

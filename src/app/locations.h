@@ -39,7 +39,7 @@ bool IsInstalledProgram(const Places &p);
 QString SettingsLocation(const Places &p);
 // The settings file read and the one written: SettingsLocation, read from a
 // file beside the program that may not be written until the user has a file
-// of their own.
+// of their own; the fallback is the user's own file.
 struct SettingsFiles;
 SettingsFiles SettingsFilesAt(const Places &p);
 

@@ -3,6 +3,7 @@
 #include "locations.h"
 #include "mainwindow.h"
 #include "platform.h"
+#include "session.h"
 #include "singleinstance.h"
 #include "variantwindow.h"
 
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 #ifndef GLYVANT_VERSION
 #define GLYVANT_VERSION "0"
@@ -74,8 +76,24 @@ int main(int argc, char **argv)
             return ExitNoDatabase;
     }
 
+    // In a Wayland session the program prefers Xwayland; a platform the user
+    // names wins. Given on the command line rather than the environment, so
+    // that programs started from ours (the browser) keep the desktop's choice.
+    const QString preferred =
+        PreferredPlatform(SessionEnvironment::current(), command.platformNamed || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"));
     ListOpenMenusInAccessibilityTree();
-    QApplication app(argc, argv);
+    std::vector<char *> qtArguments(argv, argv + argc);
+    QByteArray platformOption("-platform"), platformValue = preferred.toLocal8Bit();
+    if (!preferred.isEmpty()) {
+        qtArguments.push_back(platformOption.data());
+        qtArguments.push_back(platformValue.data());
+    }
+    qtArguments.push_back(nullptr);
+    int qtArgc = int(qtArguments.size()) - 1;
+    QApplication app(qtArgc, qtArguments.data());
+    if (!preferred.isEmpty())
+        qCInfo(lcPlatform).noquote() << "Wayland session: running under Xwayland (" + QGuiApplication::platformName()
+                                            + "); -platform wayland runs natively";
     QApplication::setApplicationName(QStringLiteral("Glyvant"));
     QApplication::setApplicationVersion(QStringLiteral(GLYVANT_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral(GLYVANT_APP_ID));
@@ -85,7 +103,11 @@ int main(int argc, char **argv)
         return ExitNoDatabase;
     }
     SingleInstance instance;
-    if (instance.start() == SingleInstance::Role::Secondary)
+    // The launcher's token lets the running window come forward where the
+    // window system guards against windows that take the focus.
+    const QByteArray token = qEnvironmentVariableIsEmpty("XDG_ACTIVATION_TOKEN") ? qgetenv("DESKTOP_STARTUP_ID")
+                                                                                  : qgetenv("XDG_ACTIVATION_TOKEN");
+    if (instance.start(token) == SingleInstance::Role::Secondary)
         return ExitOk;
 
     const std::unique_ptr<Platform> platform = CreatePlatform();
@@ -95,6 +117,7 @@ int main(int argc, char **argv)
     const SettingsFiles settingsFiles = SettingsFilesAt(places);
     options.settingsPath = settingsFiles.write;
     options.settingsReadPath = settingsFiles.read;
+    options.settingsFallbackPath = settingsFiles.fallback;
     MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
     options.platform = platform.get();
     MainWindow window(options);

@@ -32,6 +32,10 @@ constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
 constexpr int kMinHeight = 200;
+// Room for a title bar and borders, before the window manager says how much.
+constexpr int kFrameAllowance = 40;
+// When the frame is looked at again after it was fitted.
+constexpr int kFrameRecheckMs = 500;
 // More records than the tallest window shows at once.
 constexpr int kFirstRecords = 128;
 
@@ -52,6 +56,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     if (!opt.platform)
         ownPlatform = CreatePlatform();
     platform = opt.platform ? opt.platform : ownPlatform.get();
+    canStayOnTop = platform->canStayOnTop();
+    if (!canStayOnTop) {
+        stayingOnTop = false;
+        setWindowFlag(Qt::WindowStaysOnTopHint, false); // not shown yet: nothing re-created
+    }
     // One Japanese face for every caption, so that none mixes two.
     setFont(uiFont(12));
     setWindowTitle(kTitle);
@@ -77,6 +86,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     glyphGrid->setDropSources({DropSite::VariantGrid});
     connectGlyphGrid();
     buildPanelParts();
+    buildSearchNote();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
         warn(QStringLiteral("データベース"), QStringLiteral("レコード一覧を読み切れませんでした．\n%1").arg(message));
@@ -207,12 +217,17 @@ void MainWindow::openDatabase()
 void MainWindow::tellIfOutdated()
 {
     const QString notice = outdatedDatabaseNotice(data.database());
-    if (notice.isEmpty())
-        return;
-    std::fprintf(stderr, "%s\n", qPrintable(notice));
+    if (!notice.isEmpty())
+        tellOnce(QStringLiteral("データベース"), notice);
+}
+
+void MainWindow::tellOnce(const QString &title, const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    lastNoticeText = text;
     if (!opt.showErrors)
         return;
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("データベース"), notice, QMessageBox::Ok, this);
+    auto *box = new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     QTimer::singleShot(0, box, &QMessageBox::show);
@@ -224,7 +239,12 @@ void MainWindow::loadSettings()
                         ? ChooseSettingsFiles(QCoreApplication::applicationFilePath(),
                                               UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
                         : SettingsFiles{opt.settingsReadPath.isEmpty() ? opt.settingsPath : opt.settingsReadPath,
-                                        opt.settingsPath};
+                                        opt.settingsPath, opt.settingsFallbackPath};
+    // A file that is not ours stays as it is; the user's own file serves.
+    QString notice;
+    settingsFiles = AvoidForeignSettingsFile(settingsFiles, &notice);
+    if (!notice.isEmpty())
+        tellOnce(QStringLiteral("設定ファイル"), notice);
     settings = LoadWindowSettings(settingsFiles.read, y());
     LoadLookupBases(settingsFiles.read, lookup);
     // A saved geometry may come from another screen, or be no geometry at
@@ -235,7 +255,14 @@ void MainWindow::loadSettings()
         settings.Left = fitted.left();
         settings.Top = fitted.top();
     }
-    resize(kClientWidth, settings.Height);
+    // The saved height is the frame's; until the frame is known, a window
+    // as tall as the screen leaves room for a title bar, or the window
+    // manager places a window that does not fit by rules of its own.
+    int client = settings.Height;
+    for (const QRect &area : availableAreas())
+        if (area.contains(fitted.center()))
+            client = qMin(client, qMax(kMinHeight, area.height() - kFrameAllowance));
+    resize(kClientWidth, client);
     searchBox->setText(settings.Text);
     loadViewSettings();
 }
@@ -243,11 +270,14 @@ void MainWindow::loadSettings()
 void MainWindow::saveSettings()
 {
     closed = true;
+    if (settingsFiles.write.isEmpty())
+        return; // nowhere that is ours: said at start
     QString error;
     // The user's own folder is created when missing, and their new file starts
     // as a copy of the one read; a single file given by the caller is taken
     // as it is.
-    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write;
+    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write
+                           && settingsFiles.write == opt.settingsPath;
     const bool ready = givenAsIs || PrepareSettingsWrite(settingsFiles, &error);
     if (!ready || !SaveWindowSettings(settingsFiles.write, currentSettings(), &error)) {
         const QString msg =
@@ -303,27 +333,40 @@ void MainWindow::showEvent(QShowEvent *e)
     move(placement(QSize(width(), settings.Height)));
     // The saved height is the outer height and the saved corner the frame's.
     platform->placeWhenFramed(this, [this](const QRect &frame) {
-        const int extra = frame.height() - height();
-        // Wholly inside the screen's free area, however large the scale or
-        // small the screen, and wherever the saved position was.
-        const QRect area = UsableArea(screen());
-        const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
-                                             QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
-                                       area);
-        if (fitted.height() - extra != height())
-            resize(width(), qMax(kMinHeight, fitted.height() - extra));
-        const QPoint target = fitted.topLeft();
-        if (frame.topLeft() != target)
-            platform->moveFrameTo(this, target);
-        dockVariantWindow();
-        if (infoPanel->isVisible())
-            placeInfoPanel(); // beside the frame where it ended up
+        fitFrame(frame);
+        // A window manager may still move the frame after that (its own
+        // placement of a window that did not fit): look once more.
+        QTimer::singleShot(kFrameRecheckMs, this, [this] {
+            const QRect now = platform->frameGeometry(this);
+            if (now.height() > height() && !UsableArea(screen()).contains(now))
+                fitFrame(now);
+        });
     });
     if (panelSettings.open)
         QTimer::singleShot(0, this, [this] {
             if (!infoPanel->isVisible())
                 toggleInfoPanel();
         });
+}
+
+void MainWindow::fitFrame(const QRect &frame)
+{
+    const int extra = frame.height() - height();
+    // Wholly inside the screen's free area, title bar and borders included,
+    // however large the scale or small the screen, and wherever the saved
+    // position was.
+    const QRect area = UsableArea(screen());
+    const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
+                                         QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
+                                   area);
+    if (fitted.height() - extra != height())
+        resize(width(), qMax(kMinHeight, fitted.height() - extra));
+    const QPoint target = fitted.topLeft();
+    if (frame.topLeft() != target)
+        platform->moveFrameTo(this, target);
+    dockVariantWindow();
+    if (infoPanel->isVisible())
+        placeInfoPanel(); // beside the frame where it ended up
 }
 
 void MainWindow::layoutChildren()
@@ -333,7 +376,11 @@ void MainWindow::layoutChildren()
     const int w = kClientWidth - kRecordWidth;
     codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
     readingLine->setGeometry(kRecordWidth, kPanelHeight + 23, w, 23);
-    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46, w, h - kPanelHeight - 46);
+    // The note over the grid takes a line of its own while it says something.
+    const int note = searchNote && !searchNote->isHidden() ? searchNote->sizeHint().height() : 0;
+    if (note)
+        searchNote->setGeometry(kRecordWidth, kPanelHeight + 46, w, note);
+    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
     if (!startHint->isHidden())
         placeStartHint();
     if (paneColumn && !paneColumn->isHidden())
@@ -431,6 +478,8 @@ void MainWindow::closeEvent(QCloseEvent *e)
 
 void MainWindow::toggleStayOnTop()
 {
+    if (!canStayOnTop)
+        return;
     stayingOnTop = !stayingOnTop;
     if (QWindow *w = windowHandle())
         w->setFlag(Qt::WindowStaysOnTopHint, stayingOnTop);
@@ -448,10 +497,13 @@ void MainWindow::setStayOnTop(bool on)
 void MainWindow::showStayOnTopMark()
 {
     const QSignalBlocker quiet(stayOnTopMark);
-    if (!platform->canStayOnTop()) {
+    if (!canStayOnTop) {
         stayOnTopMark->setChecked(false);
         stayOnTopMark->setEnabled(false);
-        stayOnTopMark->setToolTip(QStringLiteral("このデスクトップでは最前面に表示できません"));
+        const QString why =
+            QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）");
+        stayOnTopMark->setToolTip(why);
+        stayOnTopMark->parentWidget()->setToolTip(why); // the bar's double-click does nothing either
         return;
     }
     stayOnTopMark->setChecked(stayingOnTop);
@@ -462,13 +514,12 @@ void MainWindow::showStayOnTopMark()
                                            : QStringLiteral("最前面表示は解除されています．\nクリック (または上部の空きをダブルクリック) で最前面に戻します"));
 }
 
-void MainWindow::bringForward()
+void MainWindow::bringForward(const QString &activationToken)
 {
     if (isMinimized())
         showNormal();
     show();
-    raise();
-    activateWindow();
+    platform->activate(this, activationToken);
 }
 
 QPixmap NeutralWebIcon(int side, const QPalette &palette)
@@ -516,7 +567,8 @@ void MainWindow::guarded(const std::function<void()> &fn)
     try {
         fn();
     } catch (const DbError &e) {
-        warn(QStringLiteral("データベース"), e.message());
+        // A damaged or changed file says so, with the way back.
+        warn(QStringLiteral("データベース"), data.database().describe(e));
     } catch (const CodeError &e) {
         warn(QStringLiteral("文字コード"), e.message());
     }

@@ -43,6 +43,9 @@ struct MainWindowOptions {
     // Read instead when set: a file the program may not write, until the
     // user's own file exists.
     QString settingsReadPath;
+    // Written instead when the file to write is not ours (a link, another
+    // encoding): the user's own file.
+    QString settingsFallbackPath;
     Platform *platform = nullptr; // default: the one for this system
     bool showErrors = true;       // message boxes; tests read lastError instead
 };
@@ -58,10 +61,14 @@ public:
 
     // Wires the variant window: its menu, copies, zoom and Tab.
     void setVariantWindow(VariantWindow *window);
-    // Restores, raises and activates the window (a second start asks this).
-    void bringForward();
+    // Restores, raises and activates the window (a second start asks this,
+    // with its launcher's activation token).
+    void bringForward(const QString &activationToken = {});
     void toggleStayOnTop();
     bool stayOnTop() const { return stayingOnTop; }
+    // Whether the window system lets the window stay on top at all; where it
+    // does not, the mark says so and nothing toggles.
+    bool stayOnTopAvailable() const { return canStayOnTop; }
 
     // What the controls and keys do.
     // held: the modifiers of the key event that starts the search; without
@@ -104,6 +111,8 @@ public:
     CharacterData &characterData() { return data; }
     RecordOrder recordOrder() const { return records.order(); }
     QString lastError() const { return lastErrorText; }
+    // The last notice given without stopping the user (tellOnce).
+    QString lastNotice() const { return lastNoticeText; }
 
     SearchBox *searchBox = nullptr;
     QToolButton *searchButton = nullptr;
@@ -119,6 +128,11 @@ public:
     GlyphInfoPanel *infoPanel = nullptr;
     CopyToast *copyToast = nullptr;
     QLabel *emptyHint = nullptr; // says what the box understands when a search finds nothing
+    // Over the grid: what the text was found as, and the search offered
+    // beside it (the other kana script), run by F3 or a click.
+    QLabel *searchNote = nullptr;
+    // Runs the search the note offers; false when it offers none.
+    bool runOfferedSearch();
     QLabel *startHint = nullptr; // at start: the box's text is not what the grid shows
 
 signals:
@@ -146,11 +160,17 @@ private:
     void connectGlyphGrid();
     void openDatabase();
     void tellIfOutdated();
+    // A notice the user reads once, without being stopped: a non-modal box,
+    // and the error stream.
+    void tellOnce(const QString &title, const QString &text);
     void loadSettings();
     void saveSettings();
     WindowSettings currentSettings() const;
     void layoutChildren();
     QPoint placement(QSize frame) const;
+    // Moves and sizes the window so that its frame (known now) lies wholly
+    // inside the screen's free area.
+    void fitFrame(const QRect &frame);
     static QList<QRect> availableAreas(); // of every screen
     void dockVariantWindow();
     void setStayOnTop(bool on);
@@ -185,6 +205,9 @@ private:
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
+    // The note over the grid (mainwindow_note.cpp).
+    void buildSearchNote();
+    void showSearchNote(const SearchOutcome &outcome);
     void showStartHint();
     void placeStartHint();
     void loadViewSettings();
@@ -208,6 +231,7 @@ private:
     SettingsFiles settingsFiles;
     WindowSettings settings;
     QString lastErrorText;
+    QString lastNoticeText;
     // The grid the information panel follows: the last one picked in.
     MenuSite infoSource = MenuSite::GlyphGrid;
     PanelSettings panelSettings;
@@ -219,6 +243,8 @@ private:
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
+    bool canStayOnTop = true;
     bool closed = false;
     bool placed = false;
+    std::optional<FollowUp> offeredSearch;
 };

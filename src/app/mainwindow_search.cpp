@@ -82,6 +82,7 @@ void MainWindow::showGlyphs(const SearchOutcome &outcome)
     startHint->hide();
     results.setEntries(outcome.entries, outcome.columns);
     showEmptyHint(outcome.kind == SearchOutcome::Kind::Empty);
+    showSearchNote(outcome);
     clearDetails();
     glyphGrid->moveTo(outcome.selected);
     setWindowTitle(ResultCountTitle(kTitle, outcome.count()));

@@ -10,25 +10,43 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
+#include <QStringDecoder>
 #include <QtEndian>
 #include <optional>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QString kSection = QStringLiteral("MainForm");
 
-QString decode(const QByteArray &bytes)
+// The text of a file in one of the encodings the program reads; nullopt for
+// any other (Shift_JIS, a binary file), which must not be rewritten.
+std::optional<QString> decode(const QByteArray &bytes)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         // unit by unit: what was written comes back, lone surrogates too
+        const bool little = bytes.at(0) == '\xFF';
         QString text;
         text.reserve((bytes.size() - 2) / 2);
         for (qsizetype i = 2; i + 1 < bytes.size(); i += 2)
-            text.append(QChar(qFromLittleEndian<char16_t>(bytes.constData() + i)));
+            text.append(QChar(little ? qFromLittleEndian<char16_t>(bytes.constData() + i)
+                                     : qFromBigEndian<char16_t>(bytes.constData() + i)));
         return text;
     }
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.mid(3));
-    return QString::fromUtf8(bytes); // a hand-written file
+    const QByteArray utf8 = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    // A text file holds no NUL; a hand-written one is UTF-8 or not ours.
+    if (utf8.contains('\0'))
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(utf8);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
 }
 
 QByteArray encode(const QString &text)
@@ -146,19 +164,143 @@ QString WriteProfileString(const QString &content, const QString &section, const
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
+SettingsFileState InspectSettingsFile(const QString &path)
+{
+    SettingsFileState state;
+    const QFileInfo entry(path);
+    state.symbolicLink = entry.isSymLink();
+    if (!entry.exists()) // a link to nothing reads as missing, and is still a link
+        return state;
+    QFile f(path);
+    if (!entry.isFile() || !f.open(QIODevice::ReadOnly)) {
+        state.content = SettingsFileState::Content::Unreadable;
+        return state;
+    }
+    state.size = f.size();
+    // Read one byte past the limit: a file that grows meanwhile is still caught.
+    const QByteArray bytes = f.read(kMaxSettingsBytes + 1);
+    if (bytes.size() > kMaxSettingsBytes) {
+        state.size = qMax(state.size, qint64(bytes.size()));
+        state.content = SettingsFileState::Content::TooLarge;
+        return state;
+    }
+    state.size = bytes.size();
+    if (f.error() != QFileDevice::NoError) {
+        state.content = SettingsFileState::Content::Unreadable;
+        return state;
+    }
+    if (auto text = decode(bytes)) {
+        state.content = SettingsFileState::Content::Text;
+        state.text = std::move(*text);
+    } else {
+        state.content = SettingsFileState::Content::Undecodable;
+    }
+    return state;
+}
+
+QString SettingsFileState::whyKept(const QString &path) const
+{
+    if (symbolicLink)
+        return QStringLiteral("設定ファイル %1 はシンボリックリンクです．リンクもその先のファイルも書き換えません．").arg(path);
+    switch (content) {
+    case Content::Undecodable:
+        return QStringLiteral("設定ファイル %1 は UTF-16 (BOM 付き) でも UTF-8 でもない文字コードで書かれています．"
+                              "読めないまま書き換えると内容が壊れるので，そのまま残します．")
+            .arg(path);
+    case Content::TooLarge:
+        return QStringLiteral("設定ファイル %1 は %2 バイトあり，設定ファイルとしては大きすぎます (上限 %3 バイト)．"
+                              "読まずにそのまま残します．")
+            .arg(path)
+            .arg(size)
+            .arg(kMaxSettingsBytes);
+    case Content::Unreadable:
+        return QStringLiteral("設定ファイル %1 を読めません．そのまま残します．").arg(path);
+    case Content::Missing:
+    case Content::Text:
+        break;
+    }
+    return {};
+}
+
+bool ReplaceFileContent(const QString &path, const QByteArray &bytes, QString *error)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray target = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    auto fail = [error, &path](int err) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, qt_error_string(err));
+        return false;
+    };
+    // A name of our own beside it, made exclusively: never someone's link.
+    QByteArray temporary = target + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return fail(errno);
+    struct stat old;
+    if (::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+        // A file we may not write is not replaced just because its folder allows it.
+        if (::access(target.constData(), W_OK) != 0) {
+            const int err = errno;
+            ::close(fd);
+            ::unlink(temporary.constData());
+            return fail(err);
+        }
+        ::fchmod(fd, old.st_mode & 07777);
+    }
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : EIO;
+            ::close(fd);
+            ::unlink(temporary.constData());
+            return fail(err);
+        }
+        done += n;
+    }
+    // The new content is on the disk before the name points at it.
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        return fail(err);
+    }
+    // rename() replaces the name itself: a link there is replaced, its target untouched.
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int err = errno;
+        ::unlink(temporary.constData());
+        return fail(err);
+    }
+    return true;
+#else
+    if (QFileInfo(path).isSymLink()) {
+        if (error)
+            *error = QStringLiteral("%1 はシンボリックリンクです．").arg(path);
+        return false;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) < 0 || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+#endif
+}
+
 WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
 {
     WindowSettings s;
     s.Top = defaultTop;
-    QFile f(path);
-    if (!QFileInfo::exists(path)) {
-        if (f.open(QIODevice::WriteOnly))
-            f.write("\xFF\xFE", 2);
+    const SettingsFileState file = InspectSettingsFile(path);
+    if (file.content == SettingsFileState::Content::Missing) {
+        // A link to nothing is left alone: creating it would create its target.
+        if (!file.symbolicLink)
+            ReplaceFileContent(path, QByteArray("\xFF\xFE", 2));
         return s;
     }
-    if (!f.open(QIODevice::ReadOnly))
-        return s;
-    const QString content = decode(f.read(1 << 20));
+    const QString &content = file.text;
     const std::optional<int> left = readInt(content, QStringLiteral("Left"));
     s.SavedPosition = left.has_value();
     s.Left = left.value_or(0);
@@ -171,42 +313,67 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
     return s;
 }
 
-QString ReadSettingsText(const QString &path)
+QString ReadSettingsText(const QString &path) { return InspectSettingsFile(path).text; }
+
+namespace {
+// The file's text when the program may replace it; a message otherwise.
+std::optional<QString> writableText(const QString &path, QString *error)
 {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? decode(f.read(1 << 20)) : QString();
+    SettingsFileState file = InspectSettingsFile(path);
+    if (!file.writable()) {
+        if (error)
+            *error = file.whyKept(path);
+        return std::nullopt;
+    }
+    return std::move(file.text);
+}
 }
 
 bool WriteSettingsText(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(encode(text)) < 0 || !out.commit()) {
-        if (error)
-            *error = out.errorString();
+    if (!writableText(path, error))
         return false;
-    }
-    return true;
+    return ReplaceFileContent(path, encode(text), error);
 }
 
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error)
 {
-    QString content;
-    QFile in(path);
-    if (in.open(QIODevice::ReadOnly))
-        content = decode(in.readAll());
-    in.close();
-    content = WriteProfileString(content, kSection, QStringLiteral("Left"), QString::number(s.Left));
-    content = WriteProfileString(content, kSection, QStringLiteral("Top"), QString::number(s.Top));
-    content = WriteProfileString(content, kSection, QStringLiteral("Height"), QString::number(s.Height));
-    content = WriteProfileString(content, kSection, QStringLiteral("Text"), s.Text);
-    // Written whole or not at all: a failed write keeps the old file.
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(encode(content)) < 0 || !out.commit()) {
-        if (error)
-            *error = out.errorString();
+    std::optional<QString> content = writableText(path, error);
+    if (!content)
         return false;
+    QString text = WriteProfileString(*content, kSection, QStringLiteral("Left"), QString::number(s.Left));
+    text = WriteProfileString(text, kSection, QStringLiteral("Top"), QString::number(s.Top));
+    text = WriteProfileString(text, kSection, QStringLiteral("Height"), QString::number(s.Height));
+    text = WriteProfileString(text, kSection, QStringLiteral("Text"), s.Text);
+    // Written whole or not at all: a failed write keeps the old file.
+    return ReplaceFileContent(path, encode(text), error);
+}
+
+SettingsFiles AvoidForeignSettingsFile(const SettingsFiles &files, QString *notice)
+{
+    if (files.write.isEmpty())
+        return files;
+    const SettingsFileState target = InspectSettingsFile(files.write);
+    if (target.writable())
+        return files;
+    const QString why = target.whyKept(files.write);
+    const bool elsewhere = !files.fallback.isEmpty()
+                           && QFileInfo(files.fallback).absoluteFilePath() != QFileInfo(files.write).absoluteFilePath();
+    if (elsewhere) {
+        const SettingsFileState own = InspectSettingsFile(files.fallback);
+        if (own.writable()) {
+            if (own.content != SettingsFileState::Content::Missing)
+                return {files.fallback, files.fallback, files.fallback}; // said when it was made
+            if (notice)
+                *notice = why + QLatin1Char('\n') + QStringLiteral("設定は %1 に保存します．").arg(files.fallback);
+            // A link's target that reads as text still gives this start its values.
+            const bool readThrough = target.symbolicLink && target.content == SettingsFileState::Content::Text;
+            return {readThrough ? files.write : files.fallback, files.fallback, files.fallback};
+        }
     }
-    return true;
+    if (notice)
+        *notice = why + QLatin1Char('\n') + QStringLiteral("設定は保存しません．");
+    return {target.content == SettingsFileState::Content::Text ? files.write : QString(), QString(), files.fallback};
 }
 
 SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &configFolder)
@@ -216,14 +383,14 @@ SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &con
     const QString beside = fi.absoluteDir().filePath(name + QStringLiteral(".ini"));
     const QFileInfo dir(fi.absolutePath());
     const QFileInfo existing(beside);
-    if ((existing.exists() && existing.isWritable()) || (!existing.exists() && dir.isWritable()))
-        return {beside, beside};
     const QString own = QDir(configFolder).filePath(name + QStringLiteral(".ini"));
+    if ((existing.exists() && existing.isWritable()) || (!existing.exists() && dir.isWritable()))
+        return {beside, beside, own};
     // A file beside the program that we may not write still holds settings
     // (an administrator's [Lookup], a position) until the user has a file.
     if (!QFileInfo::exists(own) && existing.isFile() && existing.isReadable())
-        return {beside, own};
-    return {own, own};
+        return {beside, own, own};
+    return {own, own, own};
 }
 
 QString SettingsFilePath(const QString &programPath, const QString &configFolder)
@@ -252,15 +419,11 @@ bool PrepareSettingsWrite(const SettingsFiles &files, QString *error)
             }
         }
     }
-    if (files.read != files.write && !target.exists() && QFileInfo::exists(files.read)) {
-        QFile in(files.read);
-        QSaveFile out(files.write);
-        if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) || out.write(in.read(1 << 20)) < 0
-            || !out.commit()) {
-            if (error)
-                *error = out.errorString();
-            return false;
-        }
+    if (files.read != files.write && !target.exists() && !target.isSymLink()) {
+        // Only a file that is ours is carried over, never what a link shows.
+        const SettingsFileState from = InspectSettingsFile(files.read);
+        if (from.content == SettingsFileState::Content::Text && !from.symbolicLink)
+            return ReplaceFileContent(files.write, encode(from.text), error);
     }
     return true;
 }
@@ -303,10 +466,9 @@ QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home)
 
 void LoadLookupBases(const QString &path, LookupBases &bases)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const QString content = ReadSettingsText(path);
+    if (content.isEmpty())
         return;
-    const QString content = decode(f.read(1 << 20));
     const std::pair<const char *, QString *> keys[] = {{"UnihanBaseURL", &bases.UnihanBaseURL},
                                                       {"WiktionaryBaseURL", &bases.WiktionaryBaseURL},
                                                       {"ChiseBaseURL", &bases.ChiseBaseURL},

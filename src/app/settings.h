@@ -21,10 +21,32 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop = 0);
 // Updates section MainForm, keeping whatever else the file holds. Returns
 // false with a message when the file cannot be written.
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error = nullptr);
-// The file's whole text ("" when it cannot be read), and the file written
-// whole with a text, for the sections kept beside MainForm.
+// The file's whole text ("" when it cannot be read or is not ours), and the
+// file written whole with a text, for the sections kept beside MainForm.
 QString ReadSettingsText(const QString &path);
 bool WriteSettingsText(const QString &path, const QString &text, QString *error = nullptr);
+
+// A settings file as the program finds it. It reads UTF-16 with a byte-order
+// mark and UTF-8 (with or without one); it rewrites only such a file, whole,
+// and never through a symbolic link.
+constexpr qint64 kMaxSettingsBytes = qint64(4) << 20;
+struct SettingsFileState {
+    enum class Content { Missing, Text, Undecodable, TooLarge, Unreadable };
+    Content content = Content::Missing;
+    bool symbolicLink = false; // the name is a link; its target was read
+    qint64 size = 0;
+    QString text; // the whole text, for Content::Text only
+    // Whether the program may replace the file with its own.
+    bool writable() const { return !symbolicLink && (content == Content::Missing || content == Content::Text); }
+    // Why it may not, in the program's words; empty when it may.
+    QString whyKept(const QString &path) const;
+};
+SettingsFileState InspectSettingsFile(const QString &path);
+// Writes the bytes as the file's new content: a new file beside it renamed
+// over its name, so the old content stays whole when writing fails and a
+// symbolic link of that name is replaced, never followed. An existing file's
+// permissions are kept; a new file is the user's only.
+bool ReplaceFileContent(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
 // Web lookup base addresses from section "Lookup" (keys UnihanBaseURL,
 // WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL); a missing key, or a
@@ -40,7 +62,9 @@ void LoadLookupBases(const QString &path, LookupBases &bases);
 // read from beside the program until the user's own file exists.
 struct SettingsFiles {
     QString read;
-    QString write;
+    QString write; // empty: the settings are not saved
+    // The user's own file, written when the one to write is not ours.
+    QString fallback;
 };
 SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &configFolder);
 // The file written: ChooseSettingsFiles(...).write.
@@ -48,9 +72,16 @@ QString SettingsFilePath(const QString &programPath, const QString &configFolder
 // The user's configuration folder of the program: $XDG_CONFIG_HOME/glyvant, or
 // ~/.config/glyvant when the variable is unset or not an absolute path.
 QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home);
+// The files to use when the file to be written is not ours (a symbolic link,
+// a file in an encoding the program cannot read, one over the size limit, or
+// one it cannot read): that file is left as it is, and the user's own file
+// (fallback) is read and written instead; without one, nothing is written.
+// notice says so, once: not again once the user's own file exists.
+SettingsFiles AvoidForeignSettingsFile(const SettingsFiles &files, QString *notice);
 // Makes the file to be written ready: its folder is created when missing
-// (private to the user), and a new file starts as a copy of the file read,
-// so that sections the program does not write are kept. Returns false with
+// (private to the user), and a new file starts as a copy of the file read
+// when that is ours (not a link), so that sections the program does not
+// write are kept. Returns false with
 // a message when that fails.
 bool PrepareSettingsWrite(const SettingsFiles &files, QString *error = nullptr);
 

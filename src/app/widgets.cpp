@@ -19,6 +19,24 @@ bool isEnter(const QKeyEvent *e)
 }
 }
 
+SearchBox::SearchBox(QWidget *parent) : QLineEdit(parent)
+{
+    for (QObject *child : children())
+        if (child->inherits("QWidgetLineControl"))
+            lineControl = child;
+    if (lineControl)
+        lineControl->installEventFilter(this);
+}
+
+bool SearchBox::eventFilter(QObject *o, QEvent *e)
+{
+    // The control's only timer that runs while idle is the cursor's blink;
+    // each tick asks where the cursor is, which shapes the whole text anew.
+    if (o == lineControl && e->type() == QEvent::Timer && text().size() > kSteadyCursorLength)
+        return true;
+    return QLineEdit::eventFilter(o, e);
+}
+
 void SearchBox::commitComposition()
 {
     if (!isComposing())
@@ -56,16 +74,24 @@ void SearchBox::keyPressEvent(QKeyEvent *e)
         emit copyRequested(e->modifiers());
         return;
     }
-    if (isEnter(e))
+    if (isEnter(e)) {
+        // The press's own modifiers: in a burst (Ctrl down, Enter down, Ctrl
+        // up, Enter up) the release, and the state that follows the event
+        // queue, no longer have them.
         enterPressedHere = true;
+        heldAtEnter = e->modifiers();
+    }
     QLineEdit::keyPressEvent(e);
 }
 
 void SearchBox::inputMethodEvent(QInputMethodEvent *e)
 {
     // An input method takes the press of the Enter that commits a composition.
-    if (!preedit.isEmpty() && !e->commitString().isEmpty())
+    if (!preedit.isEmpty() && !e->commitString().isEmpty()) {
         enterPressedHere = true;
+        // No key event of its own: the modifiers as of this input.
+        heldAtEnter = QGuiApplication::keyboardModifiers();
+    }
     preedit = e->preeditString();
     QLineEdit::inputMethodEvent(e);
 }
@@ -74,7 +100,7 @@ void SearchBox::keyReleaseEvent(QKeyEvent *e)
 {
     QLineEdit::keyReleaseEvent(e);
     if (isEnter(e) && std::exchange(enterPressedHere, false))
-        emit enterReleased(e->modifiers());
+        emit enterReleased(std::exchange(heldAtEnter, Qt::NoModifier));
 }
 
 void SearchBox::focusOutEvent(QFocusEvent *e)

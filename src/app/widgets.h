@@ -11,15 +11,18 @@
 class SearchBox : public QLineEdit {
     Q_OBJECT
 public:
-    using QLineEdit::QLineEdit;
+    explicit SearchBox(QWidget *parent = nullptr);
+    // Longer texts keep a steady cursor: each blink would lay the whole
+    // line out again (a core's tenth at 32,767 characters, idle).
+    static constexpr int kSteadyCursorLength = 256;
     bool isComposing() const { return !preedit.isEmpty(); }
     // Ends an open composition with its text committed: by the input method
     // when one runs, otherwise here.
     void commitComposition();
 
 signals:
-    // Enter or Return released (not auto-repeated); held: the modifiers of
-    // that release.
+    // Enter or Return released (not auto-repeated); held: the modifiers held
+    // when it went down, however the keys came up afterwards.
     void enterReleased(Qt::KeyboardModifiers held);
     // A glyph dragged from one of the grids was dropped here.
     void glyphDropped(const QString &glyph);
@@ -30,6 +33,7 @@ signals:
 
 protected:
     bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void inputMethodEvent(QInputMethodEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
@@ -40,7 +44,9 @@ protected:
 
 private:
     QString preedit;
+    QObject *lineControl = nullptr; // the line edit's own text control, whose timer blinks the cursor
     bool enterPressedHere = false;
+    Qt::KeyboardModifiers heldAtEnter;
 };
 
 // The top bar: reports a double-click on its empty area.

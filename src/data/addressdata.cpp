@@ -1,6 +1,13 @@
 #include "addressdata.h"
 
 #include "codepoint.h"
+#include "dbformat.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace {
 const char *columnOf(CodeKind kind)
@@ -67,6 +74,14 @@ QString radicalCharacter(Database &db, int number)
 
 QString outdatedDatabaseNotice(const Database &db)
 {
+    if (db.isOpen() && db.formatVersion() > kDatabaseFormatVersion)
+        return QStringLiteral("データベース %1 の形式 (版 %2) は，このプログラムが知っている形式 (版 %3) より新しいものです．"
+                              "このプログラムは知っている表と列だけを読みます：新しい形式で変わったところがあれば，"
+                              "検索，レコード一覧，文字の詳しい情報と部品による検索が正しく出ないことがあります．"
+                              "新しい版のプログラムを使うか，このプログラムのセットアップのコマンドでデータベースを作り直してください．")
+            .arg(db.path())
+            .arg(db.formatVersion())
+            .arg(kDatabaseFormatVersion);
     if (!db.isOpen() || db.hasAddressTables())
         return {};
     return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "
@@ -102,46 +117,144 @@ std::optional<QString> glyphOfAlias(Database &db, const QString &sequence)
     return q.text(QStringLiteral("MJcode"));
 }
 
-std::optional<QString> componentForm(Database &db, const QString &part)
+namespace {
+// Base characters with how often they hold a part, in code-point order.
+using Holders = std::vector<std::pair<char32_t, int>>;
+
+// Four bytes an item: the code point in three, most significant first, then
+// the count. A value whose length is no multiple of four is cut to one.
+Holders unpackParts(std::string_view blob)
 {
-    if (!db.hasAddressTables() || part.isEmpty())
-        return std::nullopt;
-    Query q(&db);
-    q.setSql(QStringLiteral("select part from component where part=:Val1 limit 1"));
-    q.bindText(QStringLiteral("Val1"), part);
-    q.open();
-    if (q.recordCount())
-        return part;
-    q.setSql(QStringLiteral("select part from componentfold where ch=:Val1"));
-    q.bindText(QStringLiteral("Val1"), part);
-    q.open();
-    if (q.recordCount())
-        return q.text(QStringLiteral("part"));
-    return std::nullopt;
+    Holders out;
+    out.reserve(blob.size() / 4);
+    for (size_t i = 0; i + 4 <= blob.size(); i += 4) {
+        const auto b = [&](size_t k) { return char32_t(static_cast<unsigned char>(blob[i + k])); };
+        out.emplace_back((b(0) << 16) | (b(1) << 8) | b(2), int(b(3)));
+    }
+    return out;
+}
+
+// The full forms a typed part counts as (氵 → 水); the part itself when it is
+// no other's form.
+std::vector<char32_t> fullFormsOf(Database &db, char32_t part)
+{
+    std::vector<char32_t> out;
+    if (db.formatVersion() >= kPartIndexVersion) {
+        Statement st(db, "select part from partform where form=:Val1");
+        st.bind("Val1", qint64(part));
+        while (st.next())
+            out.push_back(char32_t(st.integer(0)));
+    } else {
+        Statement st(db, "select part from componentfold where ch=:Val1");
+        st.bind("Val1", CodePointToText(part));
+        while (st.next())
+            if (const QList<uint> cps = st.text(0).toUcs4(); cps.size() == 1)
+                out.push_back(cps.front());
+    }
+    if (out.empty())
+        out.push_back(part);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+Holders holdersOf(Database &db, char32_t part)
+{
+    if (db.formatVersion() >= kPartIndexVersion) {
+        Statement st(db, "select wholes from partindex where part=:Val1");
+        st.bind("Val1", qint64(part));
+        return st.next() ? unpackParts(st.bytes(0)) : Holders{};
+    }
+    Holders out;
+    Statement st(db, "select whole, n from component where part=:Val1");
+    st.bind("Val1", CodePointToText(part));
+    while (st.next())
+        if (const auto cp = ParseInteger(QStringLiteral("0x") + st.text(0).mid(2)))
+            out.emplace_back(char32_t(*cp), int(st.integer(1)));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The base characters that hold all the parts, in code-point order. One
+// look-up per distinct typed part, and none once nothing is left: any number
+// of parts ends in bounded time.
+std::vector<char32_t> charactersHolding(Database &db, const std::vector<ComponentCount> &parts)
+{
+    // Typed forms of one component count together (水氵 is 水 twice).
+    std::map<std::vector<char32_t>, int> wanted;
+    for (const ComponentCount &p : parts) {
+        const QList<uint> cps = p.part.toUcs4();
+        if (cps.size() != 1)
+            return {};
+        wanted[fullFormsOf(db, cps.front())] += p.count;
+    }
+    std::vector<char32_t> left;
+    bool first = true;
+    for (const auto &[forms, count] : wanted) {
+        std::vector<char32_t> holding;
+        for (char32_t f : forms)
+            for (const auto &[whole, n] : holdersOf(db, f))
+                if (n >= count)
+                    holding.push_back(whole);
+        std::sort(holding.begin(), holding.end());
+        holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
+        if (first)
+            left = std::move(holding);
+        else {
+            std::vector<char32_t> both;
+            std::set_intersection(left.begin(), left.end(), holding.begin(), holding.end(), std::back_inserter(both));
+            left = std::move(both);
+        }
+        first = false;
+        if (left.empty())
+            break;
+    }
+    return left;
+}
 }
 
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts)
 {
     if (!db.hasAddressTables() || parts.empty())
         return {};
-    // One index range for the first part; every further part is one
-    // primary-key probe per candidate.
-    QString sql = QStringLiteral("select m.MJcode from component c0");
-    QString where = QStringLiteral(" where c0.part=:p0 and c0.n>=:n0");
-    for (size_t i = 1; i < parts.size(); ++i) {
-        const QString c = QStringLiteral("c%1").arg(i);
-        sql += QStringLiteral(" join component %1 on %1.part=:p%2 and %1.whole=c0.whole and %1.n>=:n%2").arg(c).arg(i);
+    const std::vector<char32_t> found = charactersHolding(db, parts);
+    if (found.empty())
+        return {};
+    QJsonArray codes;
+    for (char32_t c : found)
+        codes.append(QStringLiteral("U+") + HexCode(c));
+    Statement st(db, "select b.MJcode, m.kakusu, b.ucsnum from json_each(:Val1) as listed "
+                     "cross join basechar b on b.ucs = listed.value join mj m on m.MJcode = b.MJcode");
+    st.bind("Val1", QString::fromUtf8(QJsonDocument(codes).toJson(QJsonDocument::Compact)));
+    std::vector<std::tuple<qint64, qint64, QString>> rows;
+    rows.reserve(found.size());
+    while (st.next())
+        rows.emplace_back(st.integer(1), st.integer(2), st.text(0));
+    std::sort(rows.begin(), rows.end());
+    QStringList out;
+    out.reserve(qsizetype(rows.size()));
+    for (const auto &r : rows)
+        out << std::get<2>(r);
+    return out;
+}
+
+std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole)
+{
+    std::vector<ComponentCount> out;
+    if (!db.hasAddressTables())
+        return out;
+    if (db.formatVersion() >= kPartIndexVersion) {
+        Statement st(db, "select parts from partsof where whole=:Val1");
+        st.bind("Val1", qint64(whole));
+        if (st.next())
+            for (const auto &[part, n] : unpackParts(st.bytes(0)))
+                out.push_back({CodePointToText(part), n});
+        return out;
     }
-    sql += QStringLiteral(" join basechar b on b.ucs=c0.whole join mj m on m.MJcode=b.MJcode") + where +
-           QStringLiteral(" order by m.kakusu, b.ucsnum");
-    Query q(&db);
-    q.setSql(sql);
-    for (size_t i = 0; i < parts.size(); ++i) {
-        q.bindText(QStringLiteral("p%1").arg(i), parts[i].part);
-        q.bindInt(QStringLiteral("n%1").arg(i), parts[i].count);
-    }
-    q.open();
-    return column(q, QStringLiteral("MJcode"));
+    Statement st(db, "select part, n from component where whole=:Val1 order by n desc, part");
+    st.bind("Val1", QStringLiteral("U+") + HexCode(whole));
+    while (st.next())
+        out.push_back({st.text(0), int(st.integer(1))});
+    return out;
 }
 
 bool readingMayMatch(Database &db, const QString &reading, ReadingScope scope)
@@ -242,11 +355,8 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
             g.meaning = optionalText(q, QStringLiteral("definition"));
             g.description = optionalText(q, QStringLiteral("ids"));
         }
-        q.setSql(QStringLiteral("select part, n from component where whole=:Val1 order by n desc, part"));
-        q.bindText(QStringLiteral("Val1"), g.codePoint);
-        q.open();
-        for (q.first(); !q.eof(); q.next())
-            g.components.push_back({q.text(QStringLiteral("part")), int(q.integer(QStringLiteral("n")))});
+        if (!cps.empty())
+            g.components = partsOfCharacter(db, cps.front());
     }
     if (g.radicals.empty() && filed > 0)
         g.radicals.push_back({filed, QString(), std::nullopt, true});

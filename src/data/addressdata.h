@@ -9,7 +9,8 @@
 #include <vector>
 
 // The once-only notice for a file made before the address tables, naming the
-// features that need a rebuilt database; empty when the file has them.
+// features that need a rebuilt database, or for a file of a newer format
+// than this program knows, naming what may not work; empty otherwise.
 QString outdatedDatabaseNotice(const Database &db);
 
 // The registry and standard codes a glyph carries, each stored in one form:
@@ -32,13 +33,14 @@ struct ComponentCount {
     QString part;
     int count = 1;
 };
-// The form in which a typed part occurs in the component table: itself, or
-// the ideograph of a radical form (⺡ → 氵); nullopt when no character has it.
-std::optional<QString> componentForm(Database &db, const QString &part);
-// The default glyph of every base character whose description contains all
-// the parts (down to strokes, with multiplicity), by stroke count, then code
-// point.
+// The default glyph of every base character that holds all the parts (down
+// to strokes, as often as counted, by any of its descriptions), by stroke
+// count, then code point. A radical's full and side forms count as one part
+// (水 氵 氺); so do a radical character and its ideograph (⺡ 氵).
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
+// The parts of a base character as its descriptions name them, down to
+// strokes, the most frequent first.
+std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole);
 
 // Whether a reading statement (pattern "%・" + reading + "・%" over the
 // readings, and with RadicalNames over the radical names too) can find a row

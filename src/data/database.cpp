@@ -27,6 +27,7 @@ const TableColumns kSchema[] = {
 };
 
 QString errorOf(sqlite3 *db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+int codeOf(sqlite3 *db) { return db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM; }
 
 DbError notOpen() { return DbError(QStringLiteral("データベースが開かれていません．")); }
 
@@ -95,7 +96,12 @@ void Database::open(const QString &path)
             const QString e = errorOf(h.get());
             if (e.startsWith(QLatin1String("no such table")))
                 throw DbError(QStringLiteral("データベース %1 にテーブル %2 がありません．").arg(path, QLatin1String(t.table)));
-            throw DbError(QStringLiteral("データベース %1 を読めません (%2)．").arg(path, e));
+            if (const DbError damaged(e, codeOf(h.get())); damaged.damagedFile())
+                throw DbError(QStringLiteral("データベース %1 は壊れています (%2)．セットアップのコマンドでデータベースを作り直すか，"
+                                             "壊れていないファイルに置き換えてください．")
+                                  .arg(path, e),
+                              damaged.sqliteCode());
+            throw DbError(QStringLiteral("データベース %1 を読めません (%2)．").arg(path, e), codeOf(h.get()));
         }
         QStringList have;
         for (int c = 0; c < sqlite3_column_count(st.get()); ++c)
@@ -118,11 +124,44 @@ void Database::open(const QString &path)
     }
     handle = std::move(h);
     filePath = path;
+    openedSize = fi.size();
+    openedChange = fi.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch();
+}
+
+bool DbError::damagedFile() const
+{
+    const int primary = sqlite & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_IOERR || primary == SQLITE_FORMAT;
+}
+
+bool Database::changedOnDisk() const
+{
+    if (!handle)
+        return false;
+    const QFileInfo fi(filePath);
+    return !fi.exists() || fi.size() != openedSize
+           || fi.fileTime(QFileDevice::FileMetadataChangeTime).toMSecsSinceEpoch() != openedChange;
+}
+
+QString Database::describe(const DbError &e) const
+{
+    if (!e.damagedFile())
+        return e.message();
+    if (changedOnDisk())
+        return QStringLiteral("データベースのファイル %1 が，開いた後にディスク上で変更されました (大きさか更新日時が変わっています)．"
+                              "このまま使っても正しい結果は出ません．\n"
+                              "ファイルを元に戻すか，セットアップのコマンドで作り直してから，プログラムを起動し直してください．"
+                              "起動し直すと，その時のファイルを開き直します．\n(%2)")
+            .arg(filePath, e.message());
+    return QStringLiteral("データベースのファイル %1 は壊れています．\n"
+                          "セットアップのコマンドでデータベースを作り直すか，壊れていないファイルに置き換えてから，"
+                          "プログラムを起動し直してください．\n(%2)")
+        .arg(filePath, e.message());
 }
 
 bool Database::hasAddressTables() const { return handle && version >= kAddressTablesVersion; }
 bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
-bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion; }
+bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion && !packRefused; }
 
 std::string Database::blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length)
 {
@@ -131,14 +170,14 @@ std::string Database::blobPart(const char *table, const char *column, qint64 row
     sqlite3_blob *raw = nullptr;
     if (sqlite3_blob_open(handle.get(), "main", table, column, rowid, 0, &raw) != SQLITE_OK) {
         sqlite3_blob_close(raw);
-        throw DbError(lastError());
+        throw DbError(lastError(), codeOf(handle.get()));
     }
     const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob *)> blob(raw, sqlite3_blob_close);
     const qint64 size = sqlite3_blob_bytes(raw);
     const qint64 n = std::clamp<qint64>(std::min(length, size - offset), 0, INT_MAX);
     std::string out(size_t(n), '\0');
     if (n > 0 && sqlite3_blob_read(raw, out.data(), int(n), int(offset)) != SQLITE_OK)
-        throw DbError(lastError());
+        throw DbError(lastError(), codeOf(handle.get()));
     return out;
 }
 
@@ -146,7 +185,9 @@ void Database::close()
 {
     statements.clear();
     handle.reset();
+    openedSize = -1;
     version = 0;
+    packRefused = false;
 }
 
 sqlite3_stmt *Database::prepared(std::string_view sql)
@@ -159,7 +200,7 @@ sqlite3_stmt *Database::prepared(std::string_view sql)
     const int rc = sqlite3_prepare_v2(handle.get(), sql.data(), int(sql.size()), &raw, nullptr);
     std::unique_ptr<sqlite3_stmt, Finalizer> st(raw);
     if (rc != SQLITE_OK)
-        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError()));
+        throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(lastError()), codeOf(handle.get()));
     // Statements are the program's own, never made from the user's text: the
     // cache stays small.
     return statements.emplace(std::string(sql), std::move(st)).first->second.get();
@@ -195,7 +236,7 @@ bool Statement::next()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(db.lastError()));
+    throw DbError(QStringLiteral("SQL の実行に失敗しました (%1)．").arg(db.lastError()), codeOf(db.handle.get()));
 }
 
 int Statement::columnCount() const { return sqlite3_column_count(st); }

@@ -15,11 +15,19 @@ struct sqlite3_stmt;
 
 class DbError : public std::runtime_error {
 public:
-    explicit DbError(const QString &message) : std::runtime_error(message.toStdString()), msg(message) {}
+    // sqliteCode: SQLite's extended result code, 0 for errors of our own.
+    explicit DbError(const QString &message, int sqliteCode = 0)
+        : std::runtime_error(message.toStdString()), msg(message), sqlite(sqliteCode)
+    {
+    }
     QString message() const { return msg; }
+    int sqliteCode() const { return sqlite; }
+    // A file that is damaged, cut short or changed since it was opened.
+    bool damagedFile() const;
 
 private:
     QString msg;
+    int sqlite = 0;
 };
 
 // The side file (-wal or -journal) that shows a write to the database at
@@ -49,8 +57,16 @@ public:
     // Whether the file holds the reading index, which answers the reading
     // statements without scanning every record.
     bool hasReadingIndex() const;
-    // Whether the file holds the record list packed in one value.
+    // Whether the file holds the record list packed in one value, and it
+    // has not been found wanting on this connection.
     bool hasRecordPack() const;
+    void refuseRecordPack() { packRefused = true; }
+    // Whether the file is no longer as it was opened: its size or time of
+    // change differs (truncated, rewritten in place).
+    bool changedOnDisk() const;
+    // What the user is told of an error: for a damaged file, what happened
+    // and how to recover; otherwise its message.
+    QString describe(const DbError &e) const;
     // Up to length bytes at offset of one blob value, read without reading
     // the rest of it: fewer where the value ends. Throws DbError.
     std::string blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length);
@@ -76,7 +92,10 @@ private:
     std::unique_ptr<sqlite3, Closer> handle;
     std::unordered_map<std::string, std::unique_ptr<sqlite3_stmt, Finalizer>, TextHash, std::equal_to<>> statements;
     QString filePath;
+    qint64 openedSize = -1;
+    qint64 openedChange = 0; // time of the file's last change, ms since the epoch
     int version = 0;
+    bool packRefused = false;
 };
 
 // One run of a prepared statement: bind parameters, step through the rows,

@@ -1,7 +1,9 @@
 #include "recordlist.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -37,8 +39,6 @@ uint32_t littleEndian32(std::string_view b, size_t at)
         v |= uint32_t(uint8_t(b[at + i])) << (8 * i);
     return v;
 }
-// A screen full of rows takes less than this many bytes of the pack.
-constexpr size_t kBytesPerRow = 40;
 }
 
 size_t RecordList::decode(std::string &&pack, size_t wanted, Snapshot &out)
@@ -62,52 +62,178 @@ size_t RecordList::decode(std::string &&pack, size_t wanted, Snapshot &out)
     return at;
 }
 
+namespace {
+// "MJ" and digits.
+bool isMJcode(std::string_view t)
+{
+    if (t.size() < 3 || t.substr(0, 2) != "MJ")
+        return false;
+    return std::all_of(t.begin() + 2, t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "U+" and the upper-case hex digits of a code point: at least four, no
+// leading zero beyond four. The code point; -1 when the text is not one.
+int64_t codeOfUcs(std::string_view t)
+{
+    if (t.size() < 6 || t.size() > 8 || t.substr(0, 2) != "U+" || (t.size() > 6 && t[2] == '0'))
+        return -1;
+    int64_t v = 0;
+    for (const char c : t.substr(2)) {
+        const int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return -1;
+        v = v * 16 + d;
+    }
+    return v <= 0x10FFFF ? v : -1;
+}
+
+// The code point that starts well-formed UTF-8 text at i, and where the next
+// starts; -1 when there is none.
+int64_t nextCodePoint(std::string_view t, size_t &i)
+{
+    if (i >= t.size())
+        return -1;
+    const auto b = uint8_t(t[i]);
+    const int n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + size_t(n) > t.size())
+        return -1;
+    int64_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (int k = 1; k < n; ++k) {
+        const auto x = uint8_t(t[i + size_t(k)]);
+        if ((x >> 6) != 2)
+            return -1;
+        c = (c << 6) | (x & 0x3F);
+    }
+    static constexpr int64_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return -1;
+    i += size_t(n);
+    return c;
+}
+
+bool isSelector(int64_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+
+// Whether a row's texts have the forms of the table's rows: the glyph is
+// the code point of ucs, alone or with one variation selector.
+bool rowInForm(std::string_view mjcode, std::string_view ucs, std::string_view font)
+{
+    const int64_t code = codeOfUcs(ucs);
+    if (!isMJcode(mjcode) || code < 0)
+        return false;
+    size_t at = 0;
+    if (nextCodePoint(font, at) != code)
+        return false;
+    return at == font.size() || (isSelector(nextCodePoint(font, at)) && at == font.size());
+}
+
+QString textOf(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
+
+// The pack's first rows that are compared with the table's: what the first
+// screen shows and more.
+constexpr size_t kRowsComparedWithTable = 256;
+}
+
+QString RecordList::readPack(Database &database, Snapshot &out)
+{
+    out.arena.clear();
+    out.rows.clear();
+    out.all = 0;
+    out.whole = false;
+    std::string pack;
+    try {
+        // The pack's row 0 ("ord" is its rowid); never more than the bound,
+        // whatever size the file gives it.
+        pack = database.blobPart("recordpack", "rows", 0, 0, qint64(kMaxPackBytes) + 1);
+    } catch (const DbError &e) {
+        return QStringLiteral("cannot be read (%1)").arg(e.message());
+    }
+    if (pack.size() > kMaxPackBytes)
+        return QStringLiteral("larger than %1 bytes").arg(kMaxPackBytes);
+    if (pack.size() < 4)
+        return QStringLiteral("%1 bytes, shorter than its row count").arg(pack.size());
+    const size_t n = littleEndian32(pack, 0);
+    // Each row takes at least its three length bytes.
+    if (n > (pack.size() - 4) / 3)
+        return QStringLiteral("a count of %1 rows in %2 bytes").arg(n).arg(pack.size());
+    const size_t size = pack.size();
+    const size_t end = decode(std::move(pack), n, out);
+    auto refuse = [&out](const QString &why) {
+        out.arena.clear();
+        out.arena.shrink_to_fit();
+        out.rows.clear();
+        out.rows.shrink_to_fit();
+        return why;
+    };
+    if (out.rows.size() != n || end != size)
+        return refuse(QStringLiteral("its rows do not add up to its count (%1 of %2 rows, %3 of %4 bytes)")
+                          .arg(out.rows.size()).arg(n).arg(end).arg(size));
+    for (size_t i = 0; i < n; ++i)
+        if (!rowInForm(out.view(i, Snapshot::MJcode), out.view(i, Snapshot::Ucs), out.view(i, Snapshot::Font)))
+            return refuse(QStringLiteral("row %1 is not a record (%2 %3)")
+                              .arg(i)
+                              .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), textOf(out.view(i, Snapshot::Ucs)).left(40)));
+    try {
+        Statement count(database, "select count(*) from mj");
+        const qint64 rows = count.next() ? count.integer(0) : -1;
+        if (rows != qint64(n))
+            return refuse(QStringLiteral("%1 rows, the table %2").arg(n).arg(rows));
+        Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :n");
+        first.bind("n", qint64(kRowsComparedWithTable));
+        for (size_t i = 0; i < n && first.next(); ++i)
+            if (first.utf8(0) != out.view(i, Snapshot::MJcode) || first.utf8(1) != out.view(i, Snapshot::Ucs)
+                || first.utf8(2) != out.view(i, Snapshot::Font))
+                return refuse(QStringLiteral("row %1 is %2, the table's %3")
+                                  .arg(i)
+                                  .arg(textOf(out.view(i, Snapshot::MJcode)), first.text(0).left(40)));
+    } catch (const DbError &e) {
+        return refuse(QStringLiteral("cannot be compared with the table (%1)").arg(e.message()));
+    }
+    out.all = n;
+    return {};
+}
+
 bool RecordList::unpack(Database &database, Snapshot &out)
 {
-    Statement st(database, "select rows from recordpack where ord=0");
-    if (!st.next())
-        return false;
-    const std::string_view blob = st.bytes(0);
-    if (blob.size() < 4)
-        return false;
-    const size_t n = littleEndian32(blob, 0);
-    // Every row, ending where the value ends.
-    if (decode(std::string(blob), n, out) != blob.size() || out.rows.size() != n)
-        return false;
-    out.all = n;
-    return true;
+    const QString problem = readPack(database, out);
+    if (problem.isEmpty())
+        return true;
+    // Once per connection: the table's rows serve from here on.
+    qWarning().noquote() << QStringLiteral("glyvant: the packed record list of %1 is not used: %2; the table's rows are read instead")
+                                .arg(database.path(), problem);
+    database.refuseRecordPack();
+    out.arena.clear();
+    out.rows.clear();
+    out.all = 0;
+    return false;
 }
 
 std::optional<RecordList::Snapshot> RecordList::loadFirst(Database &database, RecordOrder order, int wanted)
 {
     if (order != RecordOrder::CodePoint || !database.hasRecordPack() || wanted < 0)
         return std::nullopt;
-    // The pack's row 0 ("ord" is its rowid).
-    std::string lead = database.blobPart("recordpack", "rows", 0, 0, 4 + qint64(wanted) * qint64(kBytesPerRow));
-    if (lead.size() < 4)
+    // Checked whole before the views are told its count: reading it is a
+    // few milliseconds; indexing it waits for the rest.
+    Snapshot whole;
+    if (!unpack(database, whole))
         return std::nullopt;
-    const size_t n = littleEndian32(lead, 0);
     Snapshot s;
     s.order = order;
-    decode(std::move(lead), std::min(n, size_t(wanted)), s);
-    if (s.rows.empty() && n > 0 && wanted > 0)
-        return std::nullopt; // rows longer than a pack of this program has
-    s.all = n;
+    const size_t keep = std::min(whole.rows.size(), size_t(wanted));
+    s.rows.assign(whole.rows.begin(), whole.rows.begin() + std::ptrdiff_t(keep));
+    // The arena up to the end of the last row kept.
+    const size_t end = keep < whole.rows.size() ? whole.rows[keep] : whole.arena.size();
+    s.arena = whole.arena.substr(0, end);
+    s.all = whole.total();
     return s;
 }
 
 void RecordList::fill(Database &database, Snapshot &out)
 {
     // The builder packs the start-up order's rows: one read instead of a
-    // step per row. A pack that does not add up is read from the table.
-    if (out.order == RecordOrder::CodePoint && database.hasRecordPack()) {
-        if (unpack(database, out)) {
-            out.indexAll();
-            return;
-        }
-        out.arena.clear();
-        out.rows.clear();
-        out.all = 0;
+    // step per row. A pack that is not the table's is read from the table.
+    if (out.order == RecordOrder::CodePoint && database.hasRecordPack() && unpack(database, out)) {
+        out.indexAll();
+        return;
     }
     // Straight from SQLite: only three columns are needed to show and locate.
     Statement st(database, orderSql(out.order));
@@ -116,19 +242,36 @@ void RecordList::fill(Database &database, Snapshot &out)
         throw DbError(QStringLiteral("レコード一覧に必要な列 (MJcode, ucs, font) がありません．"));
     out.arena.reserve(size_t(3) << 20);
     out.rows.reserve(65536);
-    while (st.next()) {
-        const std::string_view t[3] = {st.utf8(cm), st.utf8(cu), st.utf8(cf)};
-        for (const std::string_view x : t)
-            if (x.size() > 255)
-                throw DbError(QStringLiteral("レコード一覧の値が長すぎます (255 バイトまで)：%1")
-                                  .arg(QString::fromUtf8(x.substr(0, 40))));
-        if (out.arena.size() > UINT32_MAX - 3 * 256)
-            throw DbError(QStringLiteral("レコード一覧が大きすぎます．"));
-        out.rows.push_back(uint32_t(out.arena.size()));
-        for (const std::string_view x : t)
-            out.arena.push_back(char(x.size()));
-        for (const std::string_view x : t)
-            out.arena.append(x);
+    // A row that cannot be held is left out and named; the others are read.
+    qint64 tooLong = 0;
+    QString firstTooLong;
+    try {
+        while (st.next()) {
+            const std::string_view t[3] = {st.utf8(cm), st.utf8(cu), st.utf8(cf)};
+            if (std::any_of(std::begin(t), std::end(t), [](std::string_view x) { return x.size() > 255; })) {
+                if (tooLong++ == 0)
+                    firstTooLong = textOf(t[0].substr(0, 40));
+                continue;
+            }
+            if (out.arena.size() > UINT32_MAX - 3 * 256) {
+                out.unread = QStringLiteral("レコード一覧が大きすぎます．%1 件目までを表示します．").arg(out.rows.size());
+                break;
+            }
+            out.rows.push_back(uint32_t(out.arena.size()));
+            for (const std::string_view x : t)
+                out.arena.push_back(char(x.size()));
+            for (const std::string_view x : t)
+                out.arena.append(x);
+        }
+    } catch (const DbError &e) {
+        out.unread = QStringLiteral("%1 件目より後のレコードを読めませんでした (%2)．").arg(out.rows.size()).arg(e.message());
+    }
+    if (tooLong > 0) {
+        const QString skipped =
+            QStringLiteral("値が長すぎる (255 バイトを超える) レコード %1 件を一覧から除きました (MJ コード %2 など)．")
+                .arg(tooLong)
+                .arg(firstTooLong.isEmpty() ? QStringLiteral("なし") : firstTooLong);
+        out.unread = out.unread.isEmpty() ? skipped : skipped + QLatin1Char('\n') + out.unread;
     }
     out.all = out.rows.size();
     out.indexAll();
@@ -174,6 +317,8 @@ void RecordList::open(Snapshot &&loaded)
         cur = 0;
         emit moved(cur);
     }
+    if (!data.unread.isEmpty())
+        QMetaObject::invokeMethod(this, [this, message = data.unread] { emit restFailed(message); }, Qt::QueuedConnection);
 }
 
 void RecordList::loadRest(const QString &databasePath)
@@ -221,10 +366,14 @@ void RecordList::complete() const
     } catch (const DbError &e) {
         failure = e.message();
     }
+    if (failure.isEmpty())
+        failure = full.unread;
     const bool same = failure.isEmpty() && full.total() == data.total();
-    if (failure.isEmpty()) {
+    // Rows read from the table after a failure may be fewer than those
+    // held: then what is held is all there is.
+    if (full.complete() && (failure.isEmpty() || full.rows.size() >= data.rows.size())) {
         data = std::move(full);
-    } else { // what was read is all there is
+    } else {
         data.all = data.rows.size();
         data.indexAll();
     }

@@ -67,14 +67,27 @@ public:
         size_t all = 0;
         bool whole = false;
         FirstRowIndex byMJcode, byUcs;
+        // What could not be read, for the user; empty when every row was.
+        QString unread;
     };
     // Reads the rows of an order on a connection of its own: safe on a
     // thread of its own. Throws DbError.
     static Snapshot load(const QString &databasePath, RecordOrder order);
     // The first rows of the order (a screen full) and the number of rows in
-    // all, read without reading the others: from the builder's pack, so
-    // nothing when the database has none. Throws DbError.
+    // all, without a step per row: from the builder's pack once it has been
+    // checked whole against the table, so nothing when the database has none
+    // or its pack is not the table's (one log line says why, and the pack is
+    // not tried again on that connection). Throws DbError.
     static std::optional<Snapshot> loadFirst(Database &db, RecordOrder order, int rows);
+    // The largest pack read: the table's longest rows, ~59,000 of them, fit
+    // well within it. A number read from the file never sizes more.
+    static constexpr size_t kMaxPackBytes = size_t(64) << 20;
+    // Why the builder's pack cannot stand for the table's rows in code-point
+    // order, or empty when it can; out then holds every row (not indexed).
+    // Its count is bounded by its size, every length lies inside it, each
+    // row has the table's forms (MJ code, U+ code, the glyph of that code),
+    // and its count and first rows are the table's.
+    static QString readPack(Database &db, Snapshot &out);
 
     explicit RecordList(Database *database, QObject *parent = nullptr) : QObject(parent), db(database) {}
 
@@ -115,12 +128,14 @@ signals:
     void rowsReplaced();
     // A row became current, or was located again.
     void moved(int row);
-    // The rest of the rows could not be read; the list holds the first.
+    // Rows could not be read (the rest after the first, or single rows that
+    // do not fit the list); the list holds those that could. Queued.
     void restFailed(const QString &message);
 
 private:
     static void fill(Database &db, Snapshot &out);
-    // The rows of the builder's pack; false when it is absent or does not add up.
+    // The checked pack's rows; false (after one log line) when it is absent
+    // or not the table's.
     static bool unpack(Database &db, Snapshot &out);
     // Up to wanted rows from the pack (or its start) that become out's
     // texts: those complete in it. The offset after the last of them.

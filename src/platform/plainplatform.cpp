@@ -2,6 +2,7 @@
 #include <gio/gio.h>
 
 #include "plainplatform.h"
+#include "pastesequence.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -70,8 +71,20 @@ void PlainPlatform::moveFrameTo(QWidget *window, QPoint pos) const { window->mov
 void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &)
 {
     QGuiApplication::clipboard()->setText(text);
-    qCInfo(lcPlatform) << "insertion is not possible on this window system; the text is on the clipboard";
-    emit insertionImpossible(QStringLiteral("クリップボードにコピーしました（このウィンドウシステムでは貼り付けできません）．"));
+    qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(PasteResult::Unsupported);
+    emit insertionImpossible(PasteFailureNotice(PasteResult::Unsupported));
+}
+
+bool PlainPlatform::canStayOnTop() const
+{
+    // Wayland leaves the stacking of windows to the compositor alone: no
+    // protocol lets an ordinary window ask to stay above the others.
+    return QGuiApplication::platformName() != QLatin1String("wayland");
+}
+
+QString PlainPlatform::insertionPath() const
+{
+    return QStringLiteral("none: the text is copied, the user pastes it");
 }
 
 void PlainPlatform::openUrl(const QString &url)

@@ -13,4 +13,6 @@ public:
     void openUrl(const QString &url) override;
     QIcon browserIcon() const override;
     bool canPlaceWindows() const override;
+    bool canStayOnTop() const override;
+    QString insertionPath() const override;
 };

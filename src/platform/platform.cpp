@@ -1,10 +1,12 @@
 #include "platform.h"
 
 #include "plainplatform.h"
+#include "session.h"
 #ifdef GLYVANT_WITH_X11
 #include "x11platform.h"
 #endif
 
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <iterator>
@@ -63,12 +65,40 @@ void Platform::placeWhenFramed(QWidget *window, std::function<void(const QRect &
     probe->start(this, std::move(place));
 }
 
+void Platform::reportPaste(PasteResult result, QWidget *returnTo)
+{
+    // Only these leave the stay-on-top band.
+    const bool leftOurs = result == PasteResult::Pasted || result == PasteResult::NotActivated || result == PasteResult::KeysHeld;
+    if (result != PasteResult::Pasted)
+        emit insertionImpossible(PasteFailureNotice(result));
+    if (!leftOurs)
+        return;
+    if (returnTo)
+        activate(returnTo);
+    emit insertionFinished();
+}
+
+void Platform::activate(QWidget *window, const QString &token)
+{
+    window->raise();
+    // Qt's Wayland plugin hands this token to the compositor (xdg-activation)
+    // with the next activation request, and clears it.
+    if (!token.isEmpty() && QGuiApplication::platformName() == QLatin1String("wayland"))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
+    window->activateWindow();
+}
+
 std::unique_ptr<Platform> CreatePlatform()
 {
+    std::unique_ptr<Platform> p;
 #ifdef GLYVANT_WITH_X11
     if (X11Platform::available())
-        return std::make_unique<X11Platform>();
+        p = std::make_unique<X11Platform>(SessionEnvironment::current().isWayland() ? X11Platform::Session::Xwayland
+                                                                                    : X11Platform::Session::X11);
 #endif
-    qCInfo(lcPlatform) << "no X server: insertion into other windows is not available";
-    return std::make_unique<PlainPlatform>();
+    if (!p)
+        p = std::make_unique<PlainPlatform>();
+    qCInfo(lcPlatform).noquote() << "window system" << QGuiApplication::platformName() << "- insertion:" << p->insertionPath()
+                                 << "- stay on top:" << (p->canStayOnTop() ? "yes" : "no");
+    return p;
 }

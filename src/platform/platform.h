@@ -3,6 +3,8 @@
 // modifier keys, frames of top-level windows, insertion into another
 // program's window, the web browser. PlainPlatform works wherever Qt runs;
 // X11Platform talks to the X server. CreatePlatform() chooses once.
+#include "pastesequence.h"
+
 #include <QIcon>
 #include <QList>
 #include <QLoggingCategory>
@@ -34,11 +36,17 @@ public:
     // again afterwards. Reports through the insertion signals.
     virtual void insertText(const QString &text, const QList<QWidget *> &ourWindows) = 0;
     virtual void openUrl(const QString &url) = 0;
+    // Whether the window system keeps a window above the others when asked;
+    // where it does not, the window offers no stay-on-top.
+    virtual bool canStayOnTop() const = 0;
+    // How an insertion reaches the previous window here, for the log.
+    virtual QString insertionPath() const = 0;
+    // Raises and activates one of our windows. token: the activation token
+    // of a launcher (a second start) that allows it where the window system
+    // asks for one.
+    virtual void activate(QWidget *window, const QString &token = {});
     // The icon of the desktop's web browser; null when there is none.
     virtual QIcon browserIcon() const = 0;
-    // Whether the desktop lets a window stay above the others; the window
-    // offers the setting only where it takes effect.
-    virtual bool canStayOnTop() const { return true; }
     // Whether the program may place its windows (X11 yes, a Wayland
     // compositor no): where it may not, the variant list and the
     // information panel become panes of the main window.
@@ -49,15 +57,23 @@ public:
     // looks at 50, 250 and 700 ms. Nothing happens for a window never framed.
     void placeWhenFramed(QWidget *window, std::function<void(const QRect &frame)> place) const;
 
+protected:
+    // Tells the windows how a paste ended: a paste that did not happen with
+    // its notice; when another window was activated, ours come back
+    // (returnTo first) and may return on top.
+    void reportPaste(PasteResult result, QWidget *returnTo);
+
 signals:
     // Our windows leave the stay-on-top band: another window takes the paste.
     void insertionStarted();
     // The paste is over (done or not); our windows may come back on top.
     void insertionFinished();
-    // No paste is possible here: the text stays on the clipboard.
+    // Nothing was pasted: the text stays on the clipboard. message ends the
+    // notice after "… を": where the text is, why, what the user can do.
     void insertionImpossible(const QString &message);
 };
 
 // The platform for this run: X11 when the program runs on an X server and
-// was built with X11 support, otherwise the plain one.
+// was built with X11 support (Xwayland in a Wayland session), otherwise the
+// plain one. Logs the insertion path it offers.
 std::unique_ptr<Platform> CreatePlatform();

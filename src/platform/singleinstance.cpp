@@ -7,6 +7,8 @@
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
+#include <utility>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -36,13 +38,24 @@ QString PrivateRuntimeFolder()
     return IsPrivateFolder(dir) ? dir : QString();
 }
 
-QString InstanceChannelName(const QString &base, const QString &platform, const QString &display)
+QString InstanceChannelName(const QString &base, const QString &platform, const SessionEnvironment &session)
 {
-    // ":0" and ":0.0" are the same screen of the same display.
-    QString d = display;
-    if (platform == QLatin1String("xcb") && !d.mid(d.lastIndexOf(QLatin1Char(':')) + 1).contains(QLatin1Char('.')))
-        d += QStringLiteral(".0");
-    QString name = base + QLatin1Char('-') + platform + QLatin1Char('-') + d;
+    QStringList parts{base};
+    if (platform == QLatin1String("xcb") || platform == QLatin1String("wayland")) {
+        if (session.isWayland())
+            parts << QStringLiteral("wayland")
+                  << (session.waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : session.waylandDisplay);
+        if (!session.xDisplay.isEmpty()) {
+            // ":0" and ":0.0" are the same screen of the same display.
+            QString d = session.xDisplay;
+            if (!d.mid(d.lastIndexOf(QLatin1Char(':')) + 1).contains(QLatin1Char('.')))
+                d += QStringLiteral(".0");
+            parts << QStringLiteral("x11") << d;
+        }
+    } else {
+        parts << platform;
+    }
+    QString name = parts.join(QLatin1Char('-'));
     for (QChar &c : name)
         if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != QLatin1Char('-') && c != QLatin1Char('.'))
             c = QLatin1Char('_');
@@ -51,19 +64,23 @@ QString InstanceChannelName(const QString &base, const QString &platform, const 
 
 QString InstanceChannelName(const QString &base)
 {
-    const QString platform = QGuiApplication::platformName();
-    QString display = platform;
-    if (platform == QLatin1String("xcb"))
-        display = qEnvironmentVariable("DISPLAY");
-    else if (platform == QLatin1String("wayland"))
-        display = qEnvironmentVariable("WAYLAND_DISPLAY", QStringLiteral("wayland-0"));
-    return InstanceChannelName(base, platform, display);
+    return InstanceChannelName(base, QGuiApplication::platformName(), SessionEnvironment::current());
+}
+
+QByteArray ChannelActivationToken(const QByteArray &token)
+{
+    if (token.isEmpty() || token.size() > 255)
+        return {};
+    for (char c : token)
+        if (c <= ' ' || c > '~')
+            return {};
+    return token;
 }
 
 namespace {
 constexpr int kConnectMs = 1000;
 constexpr int kAnswerMs = 2000;
-constexpr char kRequest[] = "activate\n";
+constexpr char kRequest[] = "activate"; // then " TOKEN" when there is one, and a newline
 constexpr char kAnswer[] = "ok\n";
 
 // Fills a Unix socket address; false when the path does not fit.
@@ -89,7 +106,7 @@ bool waitFor(int fd, short events, int ms)
 }
 
 // True when an instance listens at path and was asked to come forward.
-bool tellRunning(const QString &path)
+bool tellRunning(const QString &path, const QByteArray &token)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
@@ -104,7 +121,11 @@ bool tellRunning(const QString &path)
         connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
     }
     if (connected) {
-        ::send(fd, kRequest, sizeof kRequest - 1, MSG_NOSIGNAL);
+        QByteArray request(kRequest);
+        if (!token.isEmpty())
+            request += ' ' + token;
+        request += '\n';
+        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
         // The running instance answers once it has taken the request.
         if (waitFor(fd, POLLIN, kAnswerMs)) {
             char answer[16];
@@ -116,7 +137,8 @@ bool tellRunning(const QString &path)
 }
 }
 
-SingleInstance::SingleInstance(const QString &name, QObject *parent) : QObject(parent)
+SingleInstance::SingleInstance(const QString &name, QObject *parent, ChannelLimits channelLimits)
+    : QObject(parent), limits(channelLimits)
 {
     const QString dir = PrivateRuntimeFolder();
     if (dir.isEmpty())
@@ -130,12 +152,14 @@ SingleInstance::~SingleInstance()
 {
     if (listening < 0)
         return;
+    delete incoming; // before its socket is closed
     ::close(listening);
     ::unlink(QFile::encodeName(path).constData());
 }
 
-SingleInstance::Role SingleInstance::start()
+SingleInstance::Role SingleInstance::start(const QByteArray &activationToken)
 {
+    const QByteArray token = ChannelActivationToken(activationToken);
     if (path.isEmpty()) {
         qCWarning(lcPlatform) << "single-instance channel: no private runtime folder; running alone";
         return Role::Failed;
@@ -143,13 +167,13 @@ SingleInstance::Role SingleInstance::start()
     QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
     if (!lock.tryLock(5000)) {
-        if (tellRunning(path))
+        if (tellRunning(path, token))
             return Role::Secondary;
         qCWarning(lcPlatform) << "single-instance channel: cannot take the lock" << lockPath << "and no instance answers;"
                               << "running on our own";
         return Role::Failed;
     }
-    if (tellRunning(path))
+    if (tellRunning(path, token))
         return Role::Secondary;
     auto fail = [this](const char *what) {
         qCWarning(lcPlatform) << "single-instance channel: cannot" << what << path << ":" << qt_error_string(errno)
@@ -179,39 +203,95 @@ SingleInstance::Role SingleInstance::start()
         errno = err;
         return fail("listen at");
     }
-    auto *notifier = new QSocketNotifier(listening, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
+    incoming = new QSocketNotifier(listening, QSocketNotifier::Read, this);
+    connect(incoming, &QSocketNotifier::activated, this, &SingleInstance::acceptRequests);
     return Role::Primary;
 }
 
+// One connected caller: its socket, the watch on it, and its deadline.
+class SingleInstance::Caller : public QObject {
+public:
+    Caller(int fd, SingleInstance *channel) : QObject(channel), fd(fd), readable(fd, QSocketNotifier::Read, this)
+    {
+        deadline.setSingleShot(true);
+    }
+    ~Caller() override { ::close(fd); }
+    const int fd;
+    QSocketNotifier readable;
+    QTimer deadline;
+};
+
 void SingleInstance::acceptRequests()
 {
-    for (;;) {
+    while (seen.open < limits.connections) {
         const int peer = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (peer < 0)
+        if (peer < 0) {
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                // The caller stays queued; the socket stays readable. Looking
+                // again at once would spin: wait for a handle to be freed.
+                ++seen.acceptFailures;
+                if (!std::exchange(saidNoHandles, true))
+                    qCWarning(lcPlatform) << "single-instance channel: no file handle left for a caller ("
+                                          << qt_error_string(errno) << "); callers wait until one is free";
+                pauseAccepting(limits.retryMs);
+            }
             return; // EAGAIN: all taken; anything else: that caller gives up
-        auto *notifier = new QSocketNotifier(peer, QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [this, peer, notifier] { readRequest(peer, notifier); });
+        }
+        ++seen.accepted;
+        ++seen.open;
+        auto *caller = new Caller(peer, this);
+        connect(&caller->readable, &QSocketNotifier::activated, this, [this, caller] { readRequest(caller); });
+        connect(&caller->deadline, &QTimer::timeout, this, [this, caller] {
+            ++seen.timedOut;
+            hangUp(caller);
+        });
+        caller->deadline.start(limits.readMs);
     }
+    // At the bound: further callers wait in the queue until one leaves.
+    if (!std::exchange(saidBusy, true))
+        qCWarning(lcPlatform) << "single-instance channel:" << limits.connections
+                              << "callers at once; further callers wait";
+    pauseAccepting(-1);
 }
 
-void SingleInstance::readRequest(int peer, QSocketNotifier *notifier)
+void SingleInstance::pauseAccepting(int ms)
+{
+    if (!incoming)
+        return;
+    incoming->setEnabled(false);
+    if (ms >= 0)
+        QTimer::singleShot(ms, incoming, [n = incoming] { n->setEnabled(true); });
+}
+
+void SingleInstance::hangUp(Caller *caller)
+{
+    caller->readable.setEnabled(false);
+    caller->deadline.stop();
+    caller->deleteLater(); // closes its socket
+    --seen.open;
+    if (incoming && seen.open < limits.connections)
+        incoming->setEnabled(true);
+}
+
+void SingleInstance::readRequest(Caller *caller)
 {
     // A request fits in one read; a caller that sends something else, or
     // sends it in pieces, is simply hung up on.
-    char got[64];
+    char got[512];
     ssize_t n;
     do
-        n = ::recv(peer, got, sizeof got, 0);
+        n = ::recv(caller->fd, got, sizeof got, 0);
     while (n < 0 && errno == EINTR);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
         return;
-    const bool asked = n > 0 && QByteArrayView(got, n).contains(QByteArrayView(kRequest, sizeof kRequest - 1));
+    const QByteArray said = n > 0 ? QByteArray(got, n) : QByteArray();
+    const int end = said.indexOf('\n');
+    const QByteArray line = said.left(end);
+    const QByteArray request(kRequest);
+    const bool asked = end >= 0 && (line == request || line.startsWith(request + ' '));
     if (asked)
-        ::send(peer, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
-    notifier->setEnabled(false);
-    notifier->deleteLater();
-    ::close(peer);
+        ::send(caller->fd, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+    hangUp(caller);
     if (asked)
-        emit activationRequested();
+        emit activationRequested(QString::fromLatin1(ChannelActivationToken(line.mid(request.size() + 1))));
 }

@@ -1,7 +1,7 @@
 #include "x11platform.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -10,13 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xtest.h>
 
 namespace {
-constexpr int kActivateWaitMs = 600;
-constexpr int kReleaseWaitMs = 1500;
-
 // Qt's connection, or null when the program does not run on X11.
 xcb_connection_t *connection()
 {
@@ -135,42 +134,195 @@ void requestActive(xcb_connection_t *c, xcb_window_t w, xcb_window_t current)
     xcb_flush(c);
 }
 
-xcb_keycode_t keycodeFor(xcb_connection_t *c, uint32_t keysym)
+// Key codes of the keysyms, in order; 0 where the keyboard has none.
+std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t *c, std::initializer_list<uint32_t> keysyms)
 {
+    std::vector<xcb_keycode_t> found(keysyms.size(), 0);
     const xcb_setup_t *setup = xcb_get_setup(c);
     const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
     xcb_get_keyboard_mapping_reply_t *r =
         xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(first), uint8_t(count)), nullptr);
-    xcb_keycode_t found = 0;
     if (r) {
         const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
         const int per = r->keysyms_per_keycode;
-        for (int k = 0; k < count && !found; ++k)
-            for (int j = 0; j < per; ++j)
-                if (syms[k * per + j] == keysym) {
-                    found = xcb_keycode_t(first + k);
-                    break;
-                }
+        size_t i = 0;
+        for (uint32_t want : keysyms) {
+            for (int k = 0; k < count && !found[i]; ++k)
+                for (int j = 0; j < per; ++j)
+                    if (syms[k * per + j] == want) {
+                        found[i] = xcb_keycode_t(first + k);
+                        break;
+                    }
+            ++i;
+        }
     }
     free(r);
     return found;
 }
 
+constexpr uint32_t kKeysymControlL = 0xffe3, kKeysymV = 0x0076;
+
 void fakeKey(xcb_connection_t *c, uint8_t type, xcb_keycode_t code)
 {
     xcb_test_fake_input(c, type, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
 }
+
+bool isOurs(xcb_window_t w)
+{
+    if (w == XCB_WINDOW_NONE)
+        return false;
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [w](QWindow *q) { return q->handle() && q->winId() == WId(w); });
 }
 
-struct X11Platform::Insertion {
-    enum Phase { WaitActive, WaitRelease, Pause } phase = WaitActive;
-    QElapsedTimer clock;
-    xcb_window_t target = XCB_WINDOW_NONE;
-    QPointer<QWidget> main; // activated again afterwards
+bool viewable(xcb_connection_t *c, xcb_window_t w)
+{
+    xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
+    const bool yes = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    free(a);
+    return yes;
+}
+}
+
+// The window system of a paste: Qt's xcb connection.
+class X11Platform::Windows : public ForeignWindows {
+public:
+    Windows(const X11Platform &platform) : platform(platform) {}
+    ForeignWindow previousWindow() override
+    {
+        xcb_connection_t *c = connection();
+        if (!c)
+            return 0;
+        if (platform.session == Session::Xwayland) {
+            // Only an X window that is still on the screen.
+            const xcb_window_t w = platform.history.previous();
+            return w != XCB_WINDOW_NONE && viewable(c, w) ? w : 0;
+        }
+        return windowBelow(c, own);
+    }
+    ForeignWindow activeWindow() override
+    {
+        xcb_connection_t *c = connection();
+        return c ? ::activeWindow(c) : 0;
+    }
+    void requestActive(ForeignWindow w) override
+    {
+        if (xcb_connection_t *c = connection())
+            ::requestActive(c, w, ::activeWindow(c));
+    }
+    bool canTypePaste() override
+    {
+        xcb_connection_t *c = connection();
+        if (!c)
+            return false;
+        const xcb_query_extension_reply_t *test = xcb_get_extension_data(c, &xcb_test_id);
+        if (!test || !test->present) {
+            qCWarning(lcPlatform) << "the X server has no XTEST extension: no keys can be sent";
+            return false;
+        }
+        keys = keycodesFor(c, {kKeysymControlL, kKeysymV});
+        if (!keys[0] || !keys[1]) {
+            qCWarning(lcPlatform) << "the keyboard has no key codes for" << (keys[0] ? "V" : "Ctrl");
+            return false;
+        }
+        return true;
+    }
+    bool modifiersHeld() override { return QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier; }
+    void typePaste() override
+    {
+        xcb_connection_t *c = connection();
+        if (!c || keys.size() != 2)
+            return;
+        fakeKey(c, XCB_KEY_PRESS, keys[0]);
+        fakeKey(c, XCB_KEY_PRESS, keys[1]);
+        fakeKey(c, XCB_KEY_RELEASE, keys[1]);
+        fakeKey(c, XCB_KEY_RELEASE, keys[0]);
+        xcb_flush(c);
+    }
+
+    QList<WId> own;
+
+private:
+    const X11Platform &platform;
+    std::vector<xcb_keycode_t> keys;
 };
 
-X11Platform::X11Platform() = default;
-X11Platform::~X11Platform() = default;
+// Follows the active window of the X server, for the Xwayland session.
+class X11Platform::ActiveWindowWatch : public QAbstractNativeEventFilter {
+public:
+    explicit ActiveWindowWatch(ActiveWindowHistory &history) : history(history)
+    {
+        xcb_connection_t *c = connection();
+        activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
+        rootWindow = root(c);
+        // Qt listens to the root window's properties already; ask anyway,
+        // keeping what it asked for.
+        xcb_get_window_attributes_reply_t *a =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, rootWindow), nullptr);
+        const uint32_t mask = (a ? a->your_event_mask : 0) | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        free(a);
+        xcb_change_window_attributes(c, rootWindow, XCB_CW_EVENT_MASK, &mask);
+        const xcb_window_t now = ::activeWindow(c);
+        history.activated(now, isOurs(now));
+    }
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto *e = static_cast<const xcb_generic_event_t *>(message);
+        if ((e->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto *p = static_cast<const xcb_property_notify_event_t *>(message);
+        if (p->window == rootWindow && p->atom == activeAtom)
+            if (xcb_connection_t *c = connection()) {
+                const xcb_window_t w = ::activeWindow(c);
+                history.activated(w, isOurs(w));
+            }
+        return false;
+    }
+
+private:
+    ActiveWindowHistory &history;
+    xcb_atom_t activeAtom = XCB_ATOM_NONE;
+    xcb_window_t rootWindow = XCB_WINDOW_NONE;
+};
+
+X11Platform::X11Platform(Session session) : session(session), windows(std::make_unique<Windows>(*this))
+{
+    paste = new PasteSequence(*windows, {}, this);
+    connect(paste, &PasteSequence::started, this, &Platform::insertionStarted);
+    connect(paste, &PasteSequence::finished, this,
+            [this](PasteResult result) { reportPaste(result, std::exchange(returnTo, nullptr)); });
+    if (session == Session::Xwayland) {
+        watch = std::make_unique<ActiveWindowWatch>(history);
+        qGuiApp->installNativeEventFilter(watch.get());
+    }
+}
+
+X11Platform::~X11Platform()
+{
+    if (watch && qGuiApp)
+        qGuiApp->removeNativeEventFilter(watch.get());
+}
+
+QString X11Platform::insertionPath() const
+{
+    return session == Session::Xwayland
+               ? QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours, once it is active "
+                                "again; copy only when the user came from a Wayland window")
+               : QStringLiteral("X11: Ctrl+V (XTest) into the first window below ours, once it is active");
+}
+
+bool X11Platform::canStayOnTop() const
+{
+    xcb_connection_t *c = connection();
+    if (!c)
+        return PlainPlatform::canStayOnTop();
+    // A window manager that speaks EWMH lists the states it keeps; one that
+    // does not list "above" ignores the request.
+    const auto supported = cardinals(c, root(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return supported.empty() || std::find(supported.begin(), supported.end(), atom(c, "_NET_WM_STATE_ABOVE")) != supported.end();
+}
 
 bool X11Platform::available() { return connection() != nullptr; }
 
@@ -218,83 +370,23 @@ void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
 
 void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
 {
-    if (insertion) {
+    if (paste->isRunning()) {
         qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
         return;
     }
     QGuiApplication::clipboard()->setText(text);
-    xcb_connection_t *c = connection();
-    if (!c)
-        return PlainPlatform::insertText(text, ourWindows);
-    emit insertionStarted();
-    QList<WId> own;
+    windows->own.clear();
     for (QWidget *w : ourWindows)
         if (w && w->windowHandle())
-            own << w->winId();
-    insertion = std::make_unique<Insertion>();
-    insertion->main = ourWindows.isEmpty() ? nullptr : ourWindows.front();
-    insertion->target = windowBelow(c, own);
-    if (insertion->target != XCB_WINDOW_NONE)
-        requestActive(c, insertion->target, activeWindow(c));
-    else
-        qCWarning(lcPlatform) << "no window below ours to paste into; the text stays on the clipboard";
-    insertion->clock.start();
-    QTimer::singleShot(10, this, [this] { step(); });
+            windows->own << w->winId();
+    returnTo = ourWindows.isEmpty() ? nullptr : ourWindows.front();
+    paste->start();
 }
 
-void X11Platform::step()
+void X11Platform::activate(QWidget *window, const QString &token)
 {
-    xcb_connection_t *c = connection();
-    if (!c || !insertion)
-        return finish();
-    Insertion &s = *insertion;
-    switch (s.phase) {
-    case Insertion::WaitActive:
-        // Keys sent before the target is active would reach our own window.
-        if (s.target != XCB_WINDOW_NONE && activeWindow(c) != s.target) {
-            if (s.clock.elapsed() < kActivateWaitMs) {
-                QTimer::singleShot(15, this, [this] { step(); });
-                return;
-            }
-            qCWarning(lcPlatform) << "the window below did not become active; pasting anyway";
-        }
-        s.phase = Insertion::WaitRelease;
-        s.clock.restart();
-        [[fallthrough]];
-    case Insertion::WaitRelease:
-        // Modifiers still held from the double-click would turn Ctrl+V into Ctrl+Shift+V.
-        if (QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier && s.clock.elapsed() < kReleaseWaitMs) {
-            QTimer::singleShot(15, this, [this] { step(); });
-            return;
-        }
-        if (const xcb_keycode_t ctrl = keycodeFor(c, 0xffe3), v = keycodeFor(c, 0x0076); ctrl && v) {
-            fakeKey(c, XCB_KEY_PRESS, ctrl);
-            fakeKey(c, XCB_KEY_PRESS, v);
-            fakeKey(c, XCB_KEY_RELEASE, v);
-            fakeKey(c, XCB_KEY_RELEASE, ctrl);
-            xcb_flush(c);
-        } else {
-            qCWarning(lcPlatform) << "no key codes for Ctrl and V; nothing pasted";
-        }
-        s.phase = Insertion::Pause;
-        // The clipboard must keep being served while the target reads it.
-        QTimer::singleShot(100, this, [this] { step(); });
-        return;
-    case Insertion::Pause:
-        finish();
-        return;
-    }
-}
-
-void X11Platform::finish()
-{
-    const QPointer<QWidget> main = insertion ? insertion->main : nullptr;
-    insertion.reset();
-    if (main) {
-        main->raise();
-        main->activateWindow();
-        if (xcb_connection_t *c = connection(); c && main->windowHandle())
-            requestActive(c, xcb_window_t(main->winId()), activeWindow(c));
-    }
-    emit insertionFinished();
+    Platform::activate(window, token);
+    // Qt's own request may be refused as focus stealing.
+    if (xcb_connection_t *c = connection(); c && window->windowHandle())
+        requestActive(c, xcb_window_t(window->winId()), activeWindow(c));
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The platform on an X server, through Qt's own xcb connection: frames as
-// the window manager has them (EWMH), insertion by activating the window
-// below ours and sending it Ctrl+V (XTest).
+// the window manager has them (EWMH), insertion by activating the window the
+// user came from and sending it Ctrl+V (XTest).
+#include "pastesequence.h"
 #include "plainplatform.h"
+
+#include <QPointer>
 
 class X11Platform : public PlainPlatform {
     Q_OBJECT
 public:
-    X11Platform();
+    // Xwayland: the X server of a Wayland session, which sees only its X windows.
+    enum class Session { X11, Xwayland };
+    explicit X11Platform(Session session);
     ~X11Platform() override;
     // Whether the program runs on an X server.
     static bool available();
@@ -15,10 +20,18 @@ public:
     QRect frameGeometry(const QWidget *window) const override;
     void moveFrameTo(QWidget *window, QPoint pos) const override;
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
+    bool canStayOnTop() const override;
+    QString insertionPath() const override;
+    void activate(QWidget *window, const QString &token = {}) override;
 
 private:
-    struct Insertion;
-    void step();
-    void finish();
-    std::unique_ptr<Insertion> insertion; // while one runs
+    class Windows;
+    class ActiveWindowWatch;
+
+    Session session;
+    ActiveWindowHistory history;
+    std::unique_ptr<Windows> windows;
+    std::unique_ptr<ActiveWindowWatch> watch;
+    PasteSequence *paste = nullptr;
+    QPointer<QWidget> returnTo; // activated again after a paste
 };

@@ -3,6 +3,7 @@
 #include "codepoint.h"
 #include "searchkey.h"
 
+#include <QHash>
 #include <QSet>
 #include <initializer_list>
 
@@ -271,17 +272,33 @@ std::optional<std::vector<ComponentCount>> parseComponents(const QString &search
     if (cps.size() < 2)
         return std::nullopt;
     std::vector<ComponentCount> parts;
+    QHash<char32_t, size_t> at; // a pasted page may hold thousands of distinct characters
     for (char32_t c : cps) {
         if (!isIdeographOrComponent(c))
             return std::nullopt;
-        const QString part = CodePointToText(c);
-        auto it = std::find_if(parts.begin(), parts.end(), [&](const ComponentCount &p) { return p.part == part; });
-        if (it != parts.end())
-            ++it->count;
-        else
-            parts.push_back({part, 1});
+        if (const auto it = at.constFind(c); it != at.constEnd()) {
+            ++parts[*it].count;
+        } else {
+            at.insert(c, parts.size());
+            parts.push_back({CodePointToText(c), 1});
+        }
     }
     return parts;
+}
+
+QString codeKindName(CodeKind kind)
+{
+    switch (kind) {
+    case CodeKind::Koseki: return QStringLiteral("戸籍統一文字番号");
+    case CodeKind::Toki: return QStringLiteral("登記統一文字番号");
+    case CodeKind::Juki: return QStringLiteral("住基ネット統一文字コード");
+    case CodeKind::NyukanSeiji: return QStringLiteral("入管正字コード");
+    case CodeKind::NyukanGaiji: return QStringLiteral("入管外字コード");
+    case CodeKind::JisX0213: return QStringLiteral("JIS X 0213");
+    case CodeKind::JisX0212: return QStringLiteral("JIS X 0212");
+    case CodeKind::Daikanwa: return QStringLiteral("大漢和");
+    }
+    return {};
 }
 
 std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database &db)
@@ -289,35 +306,35 @@ std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database
     if (!db.hasAddressTables())
         return std::nullopt;
     for (const QString &alias : aliasCandidates(searchText))
-        if (const auto mj = glyphOfAlias(db, alias))
-            return AddressHit{AddressHit::Kind::FamilyAt, {*mj}};
+        if (const auto mj = glyphOfAlias(db, alias)) {
+            QStringList codes;
+            for (const uint cp : alias.toUcs4())
+                codes << QStringLiteral("U+") + HexCode(cp);
+            return AddressHit{AddressHit::Kind::FamilyAt, {*mj}, QStringLiteral("互換・異体の符号 ") + codes.join(u' ')};
+        }
 
-    QStringList listed;
+    QStringList listed, kinds;
     QSet<QString> seen;
-    for (const CodeQuery &q : parseCodeQueries(searchText))
-        for (const QString &mj : glyphsWithCode(db, q.kind, q.code))
+    for (const CodeQuery &q : parseCodeQueries(searchText)) {
+        const QStringList carrying = glyphsWithCode(db, q.kind, q.code);
+        if (!carrying.isEmpty())
+            kinds << codeKindName(q.kind) + QLatin1Char(' ') + q.code;
+        for (const QString &mj : carrying)
             if (!seen.contains(mj)) {
                 seen.insert(mj);
                 listed << mj;
             }
+    }
     if (!listed.isEmpty())
-        return AddressHit{AddressHit::Kind::ResultList, listed};
+        return AddressHit{AddressHit::Kind::ResultList, listed, kinds.join(QStringLiteral("・"))};
 
     if (const auto typed = parseComponents(searchText)) {
-        std::vector<ComponentCount> parts;
-        for (const ComponentCount &t : *typed) {
-            const auto form = componentForm(db, t.part);
-            if (!form)
-                return std::nullopt; // no character holds it
-            auto it = std::find_if(parts.begin(), parts.end(), [&](const ComponentCount &p) { return p.part == *form; });
-            if (it != parts.end())
-                it->count += t.count;
-            else
-                parts.push_back({*form, t.count});
-        }
-        const QStringList found = defaultGlyphsContaining(db, parts);
+        const QStringList found = defaultGlyphsContaining(db, *typed);
+        QStringList named;
+        for (const ComponentCount &c : *typed)
+            named << (c.count > 1 ? QStringLiteral("%1×%2").arg(c.part).arg(c.count) : c.part);
         if (!found.isEmpty())
-            return AddressHit{AddressHit::Kind::ResultList, found};
+            return AddressHit{AddressHit::Kind::ResultList, found, QStringLiteral("部品 ") + named.join(QStringLiteral(" + "))};
     }
     return std::nullopt;
 }

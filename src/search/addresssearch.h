@@ -44,7 +44,11 @@ struct AddressHit {
         ResultList // the glyphs in mjCodes, in this order
     } kind;
     QStringList mjCodes;
+    QString matched; // the address found: "戸籍統一文字番号 445000", "部品 木 + 寸"
 };
+
+// The name of a code kind as the window shows it (戸籍統一文字番号, JIS X 0213).
+QString codeKindName(CodeKind kind);
 
 // The search text as the search box holds it after preparation, tried in
 // this order until one finds something: another text of one glyph (family

@@ -1,7 +1,11 @@
 #include "search.h"
 
 #include "addresssearch.h"
+#include "defaultglyph.h"
 #include "entries.h"
+
+#include <QSet>
+#include <algorithm>
 
 #include <map>
 
@@ -84,30 +88,59 @@ SearchOutcome hentaiganaList(const QString &text, std::vector<HentaiganaRecord> 
 
 // A reading typed in the other kana script (へん for ヘン) is tried once more
 // when the first finds nothing; the swap is asked only where the database may
-// hold the swapped reading: without the reading index each try scans every record.
+// hold the swapped reading: without the reading index each try scans every
+// record. used: the reading that found them.
 template <typename Lookup>
-std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
+std::vector<GlyphRecord> inEitherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup,
+                                        QString *used)
 {
     if (!CanBeReading(reading))
         return {};
+    *used = reading;
     std::vector<GlyphRecord> found = lookup(reading);
     if (!found.empty())
         return found;
     const QString swapped = swapKanaScript(reading);
-    if (swapped != reading && readingMayMatch(data.database(), swapped, scope))
+    if (swapped != reading && readingMayMatch(data.database(), swapped, scope)) {
         found = lookup(swapped);
+        *used = swapped;
+    }
     return found;
 }
 
-std::vector<RadicalForm> radicalFormsNamedInEitherScript(const QString &start, CharacterData &data)
+// How many the reading finds in the other kana script, where the typed one
+// found some: the input methods give hiragana, most on-readings are katakana.
+template <typename Lookup>
+int foundInOtherScript(const QString &reading, ReadingScope scope, CharacterData &data, Lookup lookup)
+{
+    const QString swapped = swapKanaScript(reading);
+    if (swapped == reading || !readingMayMatch(data.database(), swapped, scope))
+        return 0;
+    return int(lookup(swapped).size());
+}
+
+std::vector<RadicalForm> radicalFormsNamedInEitherScript(const QString &start, CharacterData &data, QString *used)
 {
     if (!CanBeReading(start)) // no radical name: an empty list
         return {};
+    *used = start;
     std::vector<RadicalForm> forms = data.radicalFormsNamed(start);
     if (forms.empty())
-        if (const QString swapped = swapKanaScript(start); swapped != start)
+        if (const QString swapped = swapKanaScript(start); swapped != start) {
             forms = data.radicalFormsNamed(swapped);
+            *used = swapped;
+        }
     return forms;
+}
+
+QString readingMatched(const QString &reading) { return QStringLiteral("読み ") + reading; }
+
+std::optional<FollowUp> otherScriptOffer(const QString &text, const QString &reading, int count,
+                                         Qt::KeyboardModifiers held)
+{
+    if (count <= 0)
+        return std::nullopt;
+    return FollowUp{swapKanaScript(text), held, QStringLiteral("%1 %2 字").arg(swapKanaScript(reading)).arg(count)};
 }
 
 // Where every interpretation above found nothing: another address of a
@@ -117,9 +150,78 @@ std::optional<SearchOutcome> otherAddress(const QString &text, CharacterData &da
     const auto hit = findByOtherAddress(text, data.database());
     if (!hit || hit->mjCodes.isEmpty())
         return std::nullopt;
-    if (hit->kind == AddressHit::Kind::FamilyAt)
-        return familyAt(Column::MJcode, hit->mjCodes.front(), data, records);
-    return resultList(data.recordsWithCodes(hit->mjCodes), data, records);
+    auto o = hit->kind == AddressHit::Kind::FamilyAt ? familyAt(Column::MJcode, hit->mjCodes.front(), data, records)
+                                                      : resultList(data.recordsWithCodes(hit->mjCodes), data, records);
+    if (o)
+        o->matched = hit->matched;
+    return o;
+}
+
+// A name or any other text of two or more characters that nothing found:
+// the family of each of its characters in the text's order, each from its
+// default glyph (渡邉: 渡's family, then 邉's).
+std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &data, const RecordList &records)
+{
+    const QList<uint> cps = text.toUcs4();
+    if (cps.size() < 2)
+        return std::nullopt;
+    SearchOutcome o;
+    o.kind = Kind::Family;
+    QStringList named;
+    QSet<char32_t> shown;
+    auto ideograph = [](uint c) {
+        return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+               (c >= 0x20000 && c <= 0x3FFFF);
+    };
+    auto selectorOrMark = [](uint c) {
+        return (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x3005; // 々
+    };
+    // Names only: a text with kana, Latin letters or digits is no name.
+    if (!std::all_of(cps.begin(), cps.end(), [&](uint c) { return ideograph(c) || selectorOrMark(c); }))
+        return std::nullopt;
+    for (const uint cp : cps) {
+        if (selectorOrMark(cp) || shown.contains(cp))
+            continue;
+        const int row = records.find(Column::Ucs, QStringLiteral("U+") + HexCode(cp));
+        if (row < 0)
+            continue;
+        shown.insert(cp);
+        SearchOutcome family = FamilyOf(records.row(row), data);
+        const char32_t c = cp;
+        const std::optional<QString> base = defaultGlyphOf(data.database(), QString::fromUcs4(&c, 1));
+        const int at = base ? IndexOfCode(family.entries, *base) : -1;
+        if (at > 0)
+            std::rotate(family.entries.begin(), family.entries.begin() + at, family.entries.begin() + at + 1);
+        if (o.entries.empty())
+            o.locate = RecordLocation{Column::MJcode, records.row(row).mjcode};
+        o.entries.insert(o.entries.end(), family.entries.begin(), family.entries.end());
+        named << QString::fromUcs4(&c, 1);
+    }
+    if (named.size() < 2)
+        return std::nullopt;
+    o.matched = QStringLiteral("文字ごと ") + named.join(QStringLiteral("・"));
+    if (o.locate)
+        o.selected = std::max(0, IndexOfCode(o.entries, o.locate->text));
+    return o;
+}
+}
+
+namespace {
+// A code found as a code point, an MJ code or a stroke count that is also a
+// registry or dictionary code (4888 is U+4888 and 大漢和 4888): that reading,
+// offered with the glyphs it finds.
+std::optional<FollowUp> otherReadingOfTheCode(const QString &text, CharacterData &data)
+{
+    if (!data.database().hasAddressTables())
+        return std::nullopt;
+    for (const CodeQuery &q : parseCodeQueries(text)) {
+        const int n = int(glyphsWithCode(data.database(), q.kind, q.code).size());
+        if (n > 0) {
+            const QString named = codeKindName(q.kind) + QLatin1Char(' ') + q.code;
+            return FollowUp{named, {}, QStringLiteral("%1 %2 字").arg(named).arg(n)};
+        }
+    }
+    return std::nullopt;
 }
 }
 
@@ -190,39 +292,63 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
         if (key.digitPos == -1)
             if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + HexCode(SingleCodePoint(key)), data, records))
                 return *o;
-        if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + text, data, records))
+        if (auto o = familyAt(Column::Ucs, QStringLiteral("U+") + text, data, records)) {
+            o->matched = QStringLiteral("U+") + text;
             return *o;
-        if (auto o = familyAt(Column::MJcode, QStringLiteral("MJ") + text, data, records))
+        }
+        if (auto o = familyAt(Column::MJcode, QStringLiteral("MJ") + text, data, records)) {
+            o->matched = QStringLiteral("MJ") + text;
             return *o;
+        }
     }
     // A number: radicals of that stroke count (Shift, 0 for all), or records.
     if (key.digitPos == 1 && key.isWholeNumber) {
         if (shiftOnly)
             return radicals(key.number == 0 ? data.allRadicalForms() : data.radicalFormsWithStrokes(key.number), data);
         if (key.number >= 1 && key.number <= 64)
-            if (auto o = resultList(data.recordsWithStrokes(key.number), data, records))
+            if (auto o = resultList(data.recordsWithStrokes(key.number), data, records)) {
+                o->matched = QStringLiteral("画数 %1").arg(key.number);
                 return *o;
+            }
     }
     // A reading: radical names (Shift), readings and radical names with an
     // optional stroke count (Ctrl), or readings.
-    if (shiftOnly)
-        return radicals(radicalFormsNamedInEitherScript(text, data), data);
-    std::vector<GlyphRecord> found;
-    if (ctrlOnly) {
-        const QString reading = key.digitPos > 1 ? text.left(key.digitPos - 1) : text;
-        const auto scope = ReadingScope::ReadingsAndRadicalNames;
-        found = reading == text
-                    ? inEitherScript(reading, scope, data,
-                                     [&](const QString &r) { return data.recordsWithReadingOrRadicalName(r); })
-                    : inEitherScript(reading, scope, data, [&](const QString &r) {
-                          return data.recordsWithReadingOrRadicalName(r, key.number);
-                      });
-    } else {
-        found = inEitherScript(text, ReadingScope::Readings, data,
-                               [&](const QString &r) { return data.recordsWithReading(r); });
+    const Qt::KeyboardModifiers keys = held & (Qt::ShiftModifier | Qt::ControlModifier);
+    QString used;
+    if (shiftOnly) {
+        SearchOutcome o = radicals(radicalFormsNamedInEitherScript(text, data, &used), data);
+        if (!o.entries.empty()) {
+            o.matched = QStringLiteral("部首名 ") + used;
+            if (used == text)
+                if (const QString swapped = swapKanaScript(text); swapped != text)
+                    o.offer = otherScriptOffer(text, text, int(data.radicalFormsNamed(swapped).size()), keys);
+        }
+        return o;
     }
-    if (auto o = resultList(found, data, records))
+    std::vector<GlyphRecord> found;
+    QString reading = text;
+    int other = 0;
+    if (ctrlOnly) {
+        reading = key.digitPos > 1 ? text.left(key.digitPos - 1) : text;
+        const auto scope = ReadingScope::ReadingsAndRadicalNames;
+        auto lookup = [&](const QString &r) {
+            return reading == text ? data.recordsWithReadingOrRadicalName(r)
+                                   : data.recordsWithReadingOrRadicalName(r, key.number);
+        };
+        found = inEitherScript(reading, scope, data, lookup, &used);
+        if (!found.empty() && used == reading)
+            other = foundInOtherScript(reading, scope, data, lookup);
+    } else {
+        auto lookup = [&](const QString &r) { return data.recordsWithReading(r); };
+        found = inEitherScript(text, ReadingScope::Readings, data, lookup, &used);
+        if (!found.empty() && used == text)
+            other = foundInOtherScript(text, ReadingScope::Readings, data, lookup);
+    }
+    if (auto o = resultList(found, data, records)) {
+        o->matched = readingMatched(used);
+        o->offer = otherScriptOffer(text, reading, other, keys);
         return *o;
+    }
     return EmptyOutcome(records);
 }
 }
@@ -230,8 +356,18 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
 SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
 {
     SearchOutcome o = interpret(key, held, data, records);
-    if (o.kind == Kind::Empty && !key.text.isEmpty())
-        if (auto other = otherAddress(key.text, data, records))
-            return *other;
+    if (o.kind != Kind::Empty && !o.offer && !held)
+        o.offer = otherReadingOfTheCode(key.text, data);
+    if (o.kind != Kind::Empty || key.text.isEmpty())
+        return o;
+    // With Shift or Ctrl, a first character without a radical means nothing,
+    // whatever else the text could be.
+    if (held & (Qt::ShiftModifier | Qt::ControlModifier))
+        if (!key.startsWithDigitOrKana && data.radicalOfCharacter(HexCode(key.firstCode)) == 0)
+            return o;
+    if (auto other = otherAddress(key.text, data, records))
+        return *other;
+    if (auto names = familiesOfEach(key.text, data, records))
+        return *names;
     return o;
 }

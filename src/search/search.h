@@ -20,6 +20,15 @@ struct RecordLocation {
     bool operator==(const RecordLocation &) const = default;
 };
 
+// Another search the window offers beside an outcome, by one key or a click:
+// the reading in the other kana script, or another reading of a number.
+struct FollowUp {
+    QString text;               // the search text to run
+    Qt::KeyboardModifiers held; // the keys it runs with
+    QString label;              // what the offer says, e.g. "ホウ 1045 字"
+    bool operator==(const FollowUp &) const = default;
+};
+
 struct SearchOutcome {
     enum class Kind {
         Family,     // every glyph of the located record's code point and of its old/new partner
@@ -33,6 +42,10 @@ struct SearchOutcome {
     int columns = kGlyphColumns;
     int selected = 0;                     // the entry made current
     std::optional<RecordLocation> locate; // where the record list moves first
+    // What the text was found as, where the search tried more than one
+    // thing: "読み ホウ", "部品 木 + 寸", "戸籍統一文字番号 445000"; empty otherwise.
+    QString matched;
+    std::optional<FollowUp> offer;
     // What the title counts: a hentaigana and its parent kana count once.
     int count() const { return int(entries.size()) / (columns == kPairColumns ? 2 : 1); }
 };

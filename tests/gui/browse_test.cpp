@@ -2,6 +2,7 @@
 // select-all, reordering, copy, insertion, the glyph rendering, and what it
 // does when its database file or saved geometry goes bad.
 #include "codepoint.h"
+#include "dbformat.h"
 #include "formfixture.h"
 #include "glyphpainter.h"
 #include "recordgrid.h"
@@ -556,6 +557,7 @@ struct ChangedCase {
     const char *name;
     std::function<void(const QString &path)> change;
     bool reported;
+    const char *said = ""; // a word of the message
 };
 void PrintTo(const ChangedCase &c, std::ostream *os) { *os << c.name; }
 class DatabaseChangedUnderTheWindow : public ::testing::TestWithParam<ChangedCase> {};
@@ -566,14 +568,17 @@ TEST_P(DatabaseChangedUnderTheWindow, ReportedLikeAnyErrorAndTheWindowGoesOn)
     f.search(QStringLiteral("木"), Qt::ControlModifier); // tables the window has not read yet
     if (GetParam().reported) {
         EXPECT_FALSE(f.form->lastError().isEmpty());
+        EXPECT_TRUE(f.form->lastError().contains(QString::fromUtf8(GetParam().said))) << f.form->lastError().toStdString();
+        EXPECT_TRUE(f.form->lastError().contains(QStringLiteral("起動し直して"))) << "how to recover";
     }
     f.form->searchBox->setText(QStringLiteral("keep me"));
     EXPECT_TRUE(f.form->close());
     EXPECT_EQ(LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini"))).Text, QStringLiteral("keep me"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, DatabaseChangedUnderTheWindow, ::testing::Values(
-    ChangedCase{"Truncated", [](const QString &p) { QFile(p).resize(0); }, true},
-    ChangedCase{"CutInHalf", [](const QString &p) { QFile(p).resize(QFileInfo(p).size() / 2); }, true},
+    ChangedCase{"Truncated", [](const QString &p) { QFile(p).resize(0); }, true, "ディスク上で変更されました"},
+    ChangedCase{"CutInHalf", [](const QString &p) { QFile(p).resize(QFileInfo(p).size() / 2); }, true,
+                "ディスク上で変更されました"},
     ChangedCase{"OverwrittenInPlace",
                 [](const QString &p) {
                     FixtureDb other{"schema.sql", "search.sql"};
@@ -649,3 +654,163 @@ TEST(SavedGeometry, LeftZeroIsAPosition)
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 20));
 }
+
+// ---- databases from elsewhere: a damaged record pack, a newer format ----
+
+namespace {
+// The browse fixture's rows in code-point order, packed as the builder
+// does, with the count given.
+QByteArray BrowsePack(uint32_t count)
+{
+    FixtureDb fx{"schema.sql", "browse.sql"};
+    Database db;
+    db.open(fx.path());
+    Statement st(db, "select MJcode, ucs, font from mj order by ucsnum, ivs");
+    QByteArray b;
+    for (int i = 0; i < 4; ++i)
+        b.append(char((count >> (8 * i)) & 0xFF));
+    while (st.next()) {
+        for (int c = 0; c < 3; ++c)
+            b.append(char(st.utf8(c).size()));
+        for (int c = 0; c < 3; ++c)
+            b.append(st.utf8(c).data(), qsizetype(st.utf8(c).size()));
+    }
+    return b;
+}
+struct OpenedWindow {
+    explicit OpenedWindow(const QString &sql) : db(sql)
+    {
+        MainWindowOptions o;
+        o.databasePath = db.path();
+        o.settingsPath = settings.filePath(QStringLiteral("glyvant.ini"));
+        o.platform = &platform;
+        o.showErrors = false;
+        form = std::make_unique<MainWindow>(o);
+    }
+    FixtureDb db;
+    QTemporaryDir settings;
+    TestPlatform platform;
+    std::unique_ptr<MainWindow> form;
+};
+}
+
+struct PackAtStartCase {
+    const char *name;
+    uint32_t count;
+    const char *then;
+};
+void PrintTo(const PackAtStartCase &c, std::ostream *os) { *os << c.name; }
+class RecordPackAtStart : public ::testing::TestWithParam<PackAtStartCase> {};
+TEST_P(RecordPackAtStart, AnyDamageGivesTheTablesRowsAndAWindowThatWorks)
+{
+    const PackAtStartCase &c = GetParam();
+    OpenedWindow w(FixtureText("schema.sql") + FixtureText("browse.sql")
+                   + QStringLiteral("create table recordpack (ord integer primary key, rows blob not null);"
+                                    "insert into recordpack values (0, X'%1'); pragma user_version=3; %2")
+                         .arg(QString::fromLatin1(BrowsePack(c.count).toHex()), QString::fromUtf8(c.then)));
+    EXPECT_TRUE(w.form->lastError().isEmpty()) << w.form->lastError().toStdString();
+    RecordList &records = w.form->recordList();
+    EXPECT_EQ(records.count(), 10);
+    EXPECT_EQ(w.form->recordGrid->model()->rowCount(), 10);
+    EXPECT_EQ(records.value(Column::MJcode), QStringLiteral("MJ000010"));
+    EXPECT_EQ(ListedCodes(w.form->glyphs()), QStringList{"MJ000010"});
+    EXPECT_EQ(records.find(Column::MJcode, QStringLiteral("MJ000010")), 0) << "the first record is found again";
+    w.form->searchBox->setText(QStringLiteral("9089"));
+    w.form->searchButton->click();
+    EXPECT_EQ(ListedCodes(w.form->glyphs()), (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RecordPackAtStart, ::testing::Values(
+    PackAtStartCase{"Sound", 10, ""},
+    PackAtStartCase{"CountOfTwoBillion", 0x7FFFFFFF, ""},
+    PackAtStartCase{"CountOf577Million", 577090037, ""},
+    PackAtStartCase{"PackRowMoved", 10, "update recordpack set ord=1;"},
+    PackAtStartCase{"PackRowDeleted", 10, "delete from recordpack;"},
+    PackAtStartCase{"PackTableDropped", 10, "drop table recordpack;"},
+    PackAtStartCase{"TableChangedSincePacked", 10, "update mj set MJcode='MJ000009' where MJcode='MJ000011';"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct FormatCase {
+    const char *name;
+    int version;
+    bool newer;
+};
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+class DatabaseFormat : public ::testing::TestWithParam<FormatCase> {};
+TEST_P(DatabaseFormat, NewerThanTheProgramIsSaidWithWhatMayNotWork)
+{
+    const FormatCase &c = GetParam();
+    OpenedWindow w(FixtureText("schema.sql") + FixtureText("browse.sql") + FixtureText("addresses.sql")
+                   + QStringLiteral("pragma user_version=%1;").arg(c.version));
+    EXPECT_TRUE(w.form->lastError().isEmpty()) << w.form->lastError().toStdString();
+    const QString notice = w.form->lastNotice();
+    EXPECT_EQ(notice.contains(QStringLiteral("より新しい")), c.newer) << notice.toStdString();
+    if (c.newer) {
+        EXPECT_TRUE(notice.contains(QStringLiteral("(版 %1)").arg(c.version))) << notice.toStdString();
+        EXPECT_TRUE(notice.contains(QStringLiteral("正しく出ないことがあります"))) << notice.toStdString();
+    }
+    EXPECT_GE(w.form->recordList().find(Column::MJcode, QStringLiteral("MJ028000")), 0) << "what it knows still works";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, DatabaseFormat, ::testing::Values(
+    FormatCase{"Current", kDatabaseFormatVersion, false},
+    FormatCase{"Next", kDatabaseFormatVersion + 1, true},
+    FormatCase{"FarFuture", 99, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a settings file that is not ours ----
+
+struct ForeignSettingsCase {
+    const char *name;
+    std::function<QString(const QString &folder)> make; // the settings path given
+};
+void PrintTo(const ForeignSettingsCase &c, std::ostream *os) { *os << c.name; }
+class SettingsNotOursInTheWindow : public ::testing::TestWithParam<ForeignSettingsCase> {};
+TEST_P(SettingsNotOursInTheWindow, StaysByteIdenticalAndTheUsersOwnFileIsWritten)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir program, config;
+    const QString given = GetParam().make(program.path());
+    const QString target = QFileInfo(given).isSymLink() ? QFileInfo(given).symLinkTarget() : given;
+    auto bytesOf = [](const QString &p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytesOf(target);
+    const QString own = config.filePath(QStringLiteral("glyvant/glyvant.ini"));
+    for (int start = 1; start <= 2; ++start) {
+        TestPlatform platform;
+        MainWindowOptions o;
+        o.databasePath = db.path();
+        o.settingsPath = given;
+        o.settingsFallbackPath = own;
+        o.platform = &platform;
+        o.showErrors = false;
+        MainWindow form(o);
+        // Said at the first start only.
+        EXPECT_EQ(form.lastNotice().contains(own), start == 1) << start << " " << form.lastNotice().toStdString();
+        form.searchBox->setText(QStringLiteral("邉 %1").arg(start));
+        EXPECT_TRUE(form.close());
+        EXPECT_TRUE(form.lastError().isEmpty()) << start << " " << form.lastError().toStdString();
+        EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("邉 %1").arg(start));
+        EXPECT_EQ(bytesOf(target), before) << start;
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsNotOursInTheWindow, ::testing::Values(
+    ForeignSettingsCase{"ShiftJis",
+                        [](const QString &folder) {
+                            const QString p = folder + QStringLiteral("/glyvant.ini");
+                            QFile f(p);
+                            f.open(QIODevice::WriteOnly);
+                            f.write("[MainForm]\r\nText=\x8A\xBF\x8E\x9A\r\n");
+                            return p;
+                        }},
+    ForeignSettingsCase{"LinkToAFileOfSomeoneElse",
+                        [](const QString &folder) {
+                            const QString passwd = folder + QStringLiteral("/passwd");
+                            QFile f(passwd);
+                            f.open(QIODevice::WriteOnly);
+                            f.write("root:x:0:0:root:/root:/bin/bash\n");
+                            const QString p = folder + QStringLiteral("/glyvant.ini");
+                            QFile::link(passwd, p);
+                            return p;
+                        }}),
+    [](const auto &info) { return std::string(info.param.name); });

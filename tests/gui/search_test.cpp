@@ -5,7 +5,9 @@
 #include "recordgrid.h"
 #include "searchcases.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -387,3 +389,168 @@ INSTANTIATE_TEST_SUITE_P(Cases, LongText,
                                            LongCase{"Ctrl", Qt::ControlModifier},
                                            LongCase{"ShiftCtrl", Qt::ShiftModifier | Qt::ControlModifier}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- keys in one burst, through the window system's own queue ----
+
+namespace {
+struct KeyStep {
+    QEvent::Type type;
+    Qt::Key key;
+    Qt::KeyboardModifiers mods; // as the window system reports them with the event
+};
+constexpr auto Down = QEvent::KeyPress;
+constexpr auto Up = QEvent::KeyRelease;
+}
+
+struct BurstCase {
+    const char *name;
+    QList<KeyStep> steps;
+    Qt::KeyboardModifiers counted; // the keys held when Enter went down
+};
+void PrintTo(const BurstCase &c, std::ostream *os) { *os << c.name; }
+class KeysInABurst : public ::testing::TestWithParam<BurstCase> {};
+TEST_P(KeysInABurst, TheKeysHeldWhenEnterWentDownCount)
+{
+    const BurstCase &c = GetParam();
+    // What the search finds with those keys held, from the button.
+    FormFixture oracle{"schema.sql", "browse.sql", "search.sql"};
+    oracle.search(QStringLiteral("木"), c.counted);
+    const QStringList expected = oracle.listedCodes();
+    oracle.search(QStringLiteral("木"), c.counted ^ Qt::ControlModifier);
+    ASSERT_NE(oracle.listedCodes(), expected) << "the keys make a difference";
+
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    f.form->show();
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->searchBox->setFocus();
+    f.form->searchBox->setText(QStringLiteral("木"));
+    // Each event as the window system delivers it: the application's idea
+    // of the keys held follows each one, as it does on a real display.
+    for (const KeyStep &s : c.steps)
+        qt_handleKeyEvent(f.form->windowHandle(), s.type, s.key, s.mods);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QGuiApplication::keyboardModifiers(), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), expected);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, KeysInABurst, ::testing::Values(
+    BurstCase{"CtrlUpBeforeEnterUp",
+              {{Down, Qt::Key_Control, Qt::ControlModifier}, {Down, Qt::Key_Return, Qt::ControlModifier},
+               {Up, Qt::Key_Control, Qt::NoModifier}, {Up, Qt::Key_Return, Qt::NoModifier}},
+              Qt::ControlModifier},
+    BurstCase{"CtrlUpAfterEnterUp",
+              {{Down, Qt::Key_Control, Qt::ControlModifier}, {Down, Qt::Key_Return, Qt::ControlModifier},
+               {Up, Qt::Key_Return, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier}},
+              Qt::ControlModifier},
+    BurstCase{"ShiftAndCtrlUpBeforeEnterUp",
+              {{Down, Qt::Key_Shift, Qt::ShiftModifier},
+               {Down, Qt::Key_Control, Qt::ShiftModifier | Qt::ControlModifier},
+               {Down, Qt::Key_Return, Qt::ShiftModifier | Qt::ControlModifier},
+               {Up, Qt::Key_Shift, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier},
+               {Up, Qt::Key_Return, Qt::NoModifier}},
+              Qt::ShiftModifier | Qt::ControlModifier},
+    BurstCase{"CtrlDownAfterEnterDown",
+              {{Down, Qt::Key_Return, Qt::NoModifier}, {Down, Qt::Key_Control, Qt::ControlModifier},
+               {Up, Qt::Key_Return, Qt::ControlModifier}, {Up, Qt::Key_Control, Qt::NoModifier}},
+              Qt::NoModifier},
+    BurstCase{"NoKeys", {{Down, Qt::Key_Return, Qt::NoModifier}, {Up, Qt::Key_Return, Qt::NoModifier}}, Qt::NoModifier}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- an idle search box costs nothing, whatever its length ----
+
+struct IdleCase {
+    const char *name;
+    int length;
+    bool repaints; // the cursor's blink repaints the box
+};
+void PrintTo(const IdleCase &c, std::ostream *os) { *os << c.name; }
+class IdleSearchBox : public ::testing::TestWithParam<IdleCase> {};
+TEST_P(IdleSearchBox, BlinksOnlyWhileItsTextIsShort)
+{
+    const IdleCase &c = GetParam();
+    FormFixture f{"schema.sql", "browse.sql", "search.sql"};
+    QString text;
+    for (int i = 0; i < c.length; ++i)
+        text += QChar(char16_t(0x4E00 + i % 20000));
+    f.form->searchBox->setText(text);
+    f.form->show();
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.form->searchBox->setFocus();
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    QCoreApplication::processEvents();
+    f.form->searchBox->installEventFilter(&count);
+    // Two blinks' worth of time at most; a blinking cursor repaints sooner.
+    const int blink = qMax(QGuiApplication::styleHints()->cursorFlashTime(), 200);
+    EXPECT_EQ(QTest::qWaitFor([&] { return count.paints >= 2; }, 2 * blink), c.repaints) << count.paints;
+    EXPECT_EQ(f.form->searchBox->text().size(), c.length) << "the text is kept whole";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, IdleSearchBox, ::testing::Values(
+    IdleCase{"Short", 4, true},
+    IdleCase{"AtTheLimit", SearchBox::kSteadyCursorLength, true},
+    IdleCase{"Long", SearchBox::kSteadyCursorLength + 1, false},
+    IdleCase{"AsLongAsItGoes", 32767, false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Many distinct components end at once, with no error: no statement grows
+// with the number of parts. No character holds them all, so the families of
+// the characters the fixture has are listed, one after the other.
+TEST(PageInTheSearchBox, ManyComponentsEndWithoutAnError)
+{
+    FormFixture f{"schema.sql", "browse.sql", "search.sql", "addresses.sql"};
+    QString text;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 2000; ++c)
+        text += QString::fromUcs4(&c, 1);
+    f.search(text, Qt::NoModifier);
+    EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
+    EXPECT_FALSE(f.listedCodes().isEmpty());
+    EXPECT_EQ(f.titleCount(), int(f.form->glyphs().size()));
+}
+
+// The note over the grid: what the text was found as, and the other kana
+// script offered by F3 or a click on the note.
+TEST(SearchNote, OffersTheOtherKanaScriptByKeyAndByClick)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"};
+    f.form->show();
+    QApplication::setActiveWindow(f.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.search(QStringLiteral("ほう"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
+    ASSERT_FALSE(f.form->searchNote->isHidden());
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ホウ 2 字"))) << f.form->searchNote->text().toStdString();
+    // the grid gives the note its line
+    EXPECT_GE(f.form->glyphGrid->y(), f.form->searchNote->geometry().bottom());
+    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
+    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("ホウ"));
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ001342", "MJ001343"}));
+    // and back, by the note's link
+    ASSERT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ほう 1 字")));
+    emit f.form->searchNote->linkActivated(QStringLiteral("offer"));
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
+    // a glyph needs no note
+    f.search(QStringLiteral("河"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->isHidden());
+    EXPECT_FALSE(f.form->runOfferedSearch());
+}
+
+TEST(SearchNote, NamesTheCodeThatMatched)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"};
+    f.form->show();
+    QApplication::setActiveWindow(f.form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
+    f.search(QStringLiteral("445000"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("戸籍統一文字番号 445000")));
+    f.search(QStringLiteral("9089"), Qt::NoModifier);
+    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("大漢和 9089 1 字")));
+    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ001343"});
+}

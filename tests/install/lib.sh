@@ -17,8 +17,7 @@ cleanup_hooks=()
 cleanup() {
   local h
   for h in "${cleanup_hooks[@]}"; do "$h"; done
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null; done
-  wait 2>/dev/null
+  stop_pids "${pids[@]}"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -33,7 +32,7 @@ need() {
 # A free display, and a window manager that speaks EWMH.
 start_x() {
   need Xvfb openbox xdotool xprop wmctrl sqlite3
-  start_display "$work"
+  start_display "$work" || { fail "rig error: no display for the checks"; finish; }
 }
 
 # launch_from_desktop_entry DESKTOP_FILE DATABASE PROGRAM_DIR [CONFIG_SUBDIR]
@@ -57,37 +56,35 @@ launch_from_desktop_entry() {
   (cd "$home" && HOME="$home" exec "${config[@]}" sh -c "exec $exec_line") >"$work/launch.log" 2>&1 &
   local pid=$! w=""
   pids+=($pid)
-  local end=$((SECONDS + 20))
-  while [ $SECONDS -lt $end ]; do
-    w=$(xdotool search --onlyvisible --name '^Glyvant' 2>/dev/null | head -1)
-    [ -n "$w" ] && break
-    kill -0 $pid 2>/dev/null || break
-    sleep 0.1
-  done
+  shown_or_ended() { w=$(xdotool search --onlyvisible --name '^Glyvant' 2>/dev/null | head -1); [ -n "$w" ] || ! any_alive $pid; }
+  wait_until 30 shown_or_ended
   if [ -z "$w" ]; then
     fail "'$exec_line' from the home folder showed no window: $(tr '\n' ' ' <"$work/launch.log")"
     return 1
   fi
   local n title=""
   n=$(sqlite3 "$database" "select count(*) from mj where ucs=(select ucs from mj order by ucsnum, ivs limit 1)")
-  end=$((SECONDS + 10))
-  while [ $SECONDS -lt $end ]; do
-    title=$(xdotool getwindowname "$w" 2>/dev/null)
-    [ "$title" = "Glyvant　検索数 : $n 件" ] && break
-    sleep 0.1
-  done
+  wait_until 30 eval 'title=$(xdotool getwindowname "$w" 2>/dev/null); [ "$title" = "Glyvant　検索数 : $n 件" ]'
   [ "$title" = "Glyvant　検索数 : $n 件" ] && pass "'$exec_line' from \$HOME shows the first record family ($title)" \
     || fail "title is '$title', expected the first family's count $n"
   # Ours has the lens's vermilion; a theme's stand-in icon has no such red.
-  xprop -notype -id "$w" 32c _NET_WM_ICON 2>/dev/null | tr -c '0-9\n' '\n' | awk '
-    $1 >= 4278190080 { r = int($1 / 65536) % 256; g = int($1 / 256) % 256; b = $1 % 256
-                       if (r > 180 && g < 100 && b < 80) found = 1 }
-    END { exit !found }' && pass "the window shows the installed icon" \
-    || fail "the window icon is not ours: the icon theme lookup did not find the installed icon"
+  # The icon is set after the first paint.
+  our_icon() {
+    xprop -notype -id "$w" 32c _NET_WM_ICON 2>/dev/null | tr -c '0-9\n' '\n' | awk '
+      $1 >= 4278190080 { r = int($1 / 65536) % 256; g = int($1 / 256) % 256; b = $1 % 256
+                         if (r > 180 && g < 100 && b < 80) found = 1 }
+      END { exit !found }'
+  }
+  wait_until 30 our_icon && pass "the window shows the installed icon" \
+    || fail "the window icon is not ours after 30 s: the icon theme lookup did not find the installed icon"
   wmctrl -i -c "$w"
-  wait $pid
-  local rc=$?
-  [ $rc -eq 0 ] && pass "closed with exit status 0" || fail "exit status $rc: $(tr '\n' ' ' <"$work/launch.log")"
+  local rc
+  if wait_gone 30 $pid; then
+    wait $pid; rc=$?
+  else
+    stop_pids $pid; rc="none: still running 30 s after its window was closed"
+  fi
+  [ "$rc" = 0 ] && pass "closed with exit status 0" || fail "exit status $rc: $(tr '\n' ' ' <"$work/launch.log")"
   local ini="$expected_folder/glyvant.ini"
   if [ -f "$ini" ] && [ "$(head -c 2 "$ini" | od -An -tx1 | tr -d ' ')" = "fffe" ]; then
     pass "settings written to ${ini#"$home"/} in the new home"

@@ -375,5 +375,17 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandCase{"database_without_value", {"--database"}, A::Refuse, "", "--database"},
                       CommandCase{"database_empty_value", {"--database="}, A::Refuse, "", "needs a file name"},
                       CommandCase{"stray_argument", {"IPAmj.db3"}, A::Refuse, "", "unexpected argument 'IPAmj.db3'"},
-                      CommandCase{"qt_platform_option_passes", {"-platform", "offscreen"}, A::Run, "", ""}),
+                      CommandCase{"qt_platform_option_passes", {"-platform", "offscreen"}, A::Run, "", ""},
+                      CommandCase{"help_tells_how_to_run_natively", {"--help"}, A::ShowHelp, "", "-platform wayland"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CommandLine, APlatformTheUserNamesIsKnownSoThatOursDoesNotOverrideIt)
+{
+    const auto named = [](QStringList args) {
+        args.prepend(QStringLiteral("glyvant"));
+        return ParseCommandLine(args, QStringLiteral("1.2")).platformNamed;
+    };
+    EXPECT_FALSE(named({}));
+    EXPECT_TRUE(named({QStringLiteral("-platform"), QStringLiteral("wayland")}));
+    EXPECT_TRUE(named({QStringLiteral("--platform=xcb")}));
+}

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -157,14 +159,21 @@ TEST_F(MakeDbTest, AddressTablesHoldEveryCodeAliasComponentAndSource)
               (QStringList{"U+68EE|森|MJ014081|⿱木林|forest; luxuriant vegetation", "U+9089|邉|MJ028000|⿺辶{12}|",
                            "U+20B9F|𠮟|MJ057000||"}));
     // parts down to strokes, with multiplicity: 森 holds 木 three times
-    EXPECT_EQ(rows(db, "select * from component where whole='U+68EE' order by part", {"part", "n"}),
-              (QStringList{"十|3", "木|3", "林|1", "𠆢|3"}));
-    EXPECT_EQ(rows(db, "select * from component where whole='U+9089'", {"part"}), QStringList{"辶"});
-    // radical forms a user may type; 冫 is no part here, so ⺀ is not folded
-    EXPECT_EQ(rows(db, "select * from componentfold order by ch", {"ch", "part"}), (QStringList{"⺡|氵", "⼝|口"}));
+    auto parts = [&db](char32_t whole) {
+        QStringList out;
+        for (const ComponentCount &c : partsOfCharacter(db, whole))
+            out << c.part + QStringLiteral("|%1").arg(c.count);
+        return out;
+    };
+    EXPECT_EQ(parts(U'森'), (QStringList{"十|3", "木|3", "𠆢|3", "林|1"}));
+    EXPECT_EQ(parts(U'邉'), QStringList{"辶|1"});
+    // radical characters and side forms count as the radical's full form;
+    // 冫 is no part here, so ⺀ is not folded
+    EXPECT_EQ(rows(db, "select char(form) as f, char(part) as p from partform order by form, part", {"f", "p"}),
+              (QStringList{"⺡|水", "⼝|口", "⽔|水", "氵|水"}));
     EXPECT_EQ(rows(db, "select * from kanasource order by MJcode", {"MJcode", "jibo", "koseki"}),
               (QStringList{"MJ090001|安|900010", "MJ090002|惡|"}));
-    EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"6"});
+    EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"7"});
     // whole readings and radical names, as the reading statements match them
     EXPECT_EQ(rows(db, "select * from readingword where kind=1 order by word", {"word"}),
               (QStringList{"あたり", "ヘン"}));
@@ -183,12 +192,48 @@ TEST_F(MakeDbTest, AddressTablesHoldEveryCodeAliasComponentAndSource)
         {"FA67", AddressHit::Kind::FamilyAt, {"MJ030303"}},
         {"木木", AddressHit::Kind::ResultList, {"MJ013700", "MJ014081"}},
         {"⺡可", AddressHit::Kind::ResultList, {"MJ015173"}},
+        {"水可", AddressHit::Kind::ResultList, {"MJ015173"}},
     };
     for (const Case &c : cases) {
         const auto hit = findByOtherAddress(QString::fromUtf8(c.typed), db);
         ASSERT_TRUE(hit) << c.typed;
         EXPECT_EQ(hit->kind, c.kind) << c.typed;
         EXPECT_EQ(hit->mjCodes, c.expect) << c.typed;
+    }
+}
+
+// A radical's full form, its side forms and its radical characters are one
+// part; a character is found by any of its descriptions.
+TEST_F(MakeDbTest, PartsCountFullAndSideFormsAsOneByEveryDescription)
+{
+    FixtureDb parts{"fake-mojidata.sql", "fake-mojidata-parts.sql"};
+    const MakeDbRun r = makedb({"--mojidata", parts.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    auto partsOf = [&db](char32_t whole) {
+        QStringList out;
+        for (const ComponentCount &c : partsOfCharacter(db, whole))
+            out << c.part + QStringLiteral("|%1").arg(c.count);
+        return out;
+    };
+    // 椛 by ⿰木花 and by ⿰木⿱艹⿰亻𠤎; {46} spelled out
+    EXPECT_EQ(partsOf(U'椛'), (QStringList{"亻|1", "匕|1", "化|1", "十|1", "木|1", "艹|1", "花|1", "𠆢|1", "𠤎|1"}));
+    EXPECT_EQ(partsOf(U'電'), (QStringList{"乚|1", "田|1", "雨|1"}));
+    // 才 has no stroke beyond 手 but is no form of it; 钅 is a simplified form
+    EXPECT_EQ(rows(db, "select char(form) as f, char(part) as p from partform order by form, part", {"f", "p"}),
+              (QStringList{"⺡|水", "⺾|艸", "⼝|口", "⽔|水", "⾋|艸", "⾦|金", "氵|水", "艹|艸", "釒|金"}));
+    const std::pair<const char *, QStringList> cases[] = {
+        {"水可", {"MJ015173"}},           {"氵可", {"MJ015173"}},
+        {"艸化", {"MJ020000", "MJ013800"}}, {"艹化", {"MJ020000", "MJ013800"}},
+        {"⺾化", {"MJ020000", "MJ013800"}}, {"木艸化", {"MJ013800"}},
+        {"金同", {"MJ027000"}},           {"釒同", {"MJ027000"}},
+        {"雨田", {"MJ027800"}},           {"木木", {"MJ013700", "MJ014081"}},
+        {"水氵", {}},                      {"手", {}},
+    };
+    for (const auto &[typed, expect] : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);
+        EXPECT_EQ(hit ? hit->mjCodes : QStringList(), expect) << typed;
     }
 }
 
@@ -269,20 +314,56 @@ TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
             out << r.mjcode;
         return out;
     };
+    // '%・w・%' matches a text exactly for the w that stand between two of its
+    // dots. One pass over the table in the statements' order therefore gives,
+    // for every word at once, the rows and order of its statement; a sample of
+    // the statements themselves checks that reasoning below.
+    const QString kDot = QStringLiteral("・");
+    auto wordsBetweenDots = [&kDot](const QString &text) {
+        QList<qsizetype> dots;
+        for (qsizetype i = text.indexOf(kDot); i >= 0; i = text.indexOf(kDot, i + 1))
+            dots << i;
+        QSet<QString> words;
+        for (qsizetype a = 0; a < dots.size(); ++a)
+            for (qsizetype b = a + 1; b < dots.size(); ++b)
+                words.insert(text.mid(dots[a] + 1, dots[b] - dots[a] - 1));
+        return words;
+    };
+    QHash<QString, QStringList> withReading, withReadingOrName;
+    {
+        Statement all(plain, "select MJcode, yomi, buname_public from mj order by kakusu ");
+        const int mj = all.column("MJcode"), yomi = all.column("yomi"), name = all.column("buname_public");
+        while (all.next()) {
+            const QString code = all.text(mj);
+            const QSet<QString> reading = wordsBetweenDots(all.text(yomi));
+            for (const QString &w : reading)
+                withReading[w] << code;
+            for (const QString &w : reading | wordsBetweenDots(all.text(name)))
+                withReadingOrName[w] << code;
+        }
+    }
     QStringList words = rows(plain, "select distinct word from readingrow", {"word"});
     ASSERT_GT(words.size(), 5000);
     // Words nowhere, a reading with a radical name's word beside it.
-    words << QStringLiteral("ないよみ") << QStringLiteral("き・") << QStringLiteral("き");
+    const QStringList odd{QStringLiteral("ないよみ"), QStringLiteral("き・"), QStringLiteral("き")};
+    words << odd;
     int nonEmpty = 0;
     for (const QString &w : words) {
-        const QStringList readings = scanned("select * from mj where yomi like :Val1 order by kakusu ", w);
-        ASSERT_EQ(codes(indexed.recordsWithReading(w)), readings) << w.toStdString();
-        const QStringList both =
-            scanned("select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ", w);
-        ASSERT_EQ(codes(indexed.recordsWithReadingOrRadicalName(w)), both) << w.toStdString();
-        nonEmpty += !both.isEmpty();
+        ASSERT_EQ(codes(indexed.recordsWithReading(w)), withReading.value(w)) << w.toStdString();
+        ASSERT_EQ(codes(indexed.recordsWithReadingOrRadicalName(w)), withReadingOrName.value(w)) << w.toStdString();
+        nonEmpty += !withReadingOrName.value(w).isEmpty();
     }
     EXPECT_GT(nonEmpty, 5000);
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString &w = words[i];
+        if (i % 50 != 0 && !odd.contains(w))
+            continue;
+        ASSERT_EQ(scanned("select * from mj where yomi like :Val1 order by kakusu ", w), withReading.value(w))
+            << w.toStdString();
+        ASSERT_EQ(scanned("select * from mj where yomi like :Val1 or buname_public like :Val2 order by kakusu ", w),
+                  withReadingOrName.value(w))
+            << w.toStdString();
+    }
 }
 
 // The packed record list holds the rows and order of the record list's
@@ -370,5 +451,29 @@ TEST_F(MakeDbTest, SourceInAFolderWithUriCharacters)
         Database db;
         db.open(output);
         EXPECT_EQ(rows(db, "select count(*) as n from mj", {"n"}), QStringList{"12"}) << name;
+    }
+}
+
+// Components in the default database: full and side forms are one part, and
+// every description of a character finds it.
+TEST(FullDatabase, ComponentsFindFullAndSideFormsByEveryDescription)
+{
+    const QString path = FullDatabasePath();
+    if (path.isEmpty())
+        GTEST_SKIP() << "default database not built";
+    Database db;
+    db.open(path);
+    const std::pair<const char *, const char *> cases[] = {
+        {"金同", "銅"}, {"水可", "河"}, {"示申", "神"}, {"艸化", "花"}, {"日月", "廟"},
+        {"雨田", "電"}, {"艹化", "椛"}, {"木木木", "糜"}, {"氵可", "河"}, {"⺡可", "河"},
+        {"言売", "読"}, {"手足", "捉"}, {"食反", "飯"}, {"辵首", "道"}, {"阜東", "陳"}, {"邑者", "都"},
+    };
+    for (const auto &[typed, expected] : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);
+        ASSERT_TRUE(hit) << typed;
+        const QStringList glyph = rows(db, QStringLiteral("select MJcode from basechar where font='%1'")
+                                               .arg(QString::fromUtf8(expected)), {"MJcode"});
+        ASSERT_EQ(glyph.size(), 1) << expected;
+        EXPECT_TRUE(hit->mjCodes.contains(glyph.front())) << typed << " → " << expected;
     }
 }

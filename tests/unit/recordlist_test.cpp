@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using Column = RecordList::Column;
@@ -218,7 +219,10 @@ TEST_F(FirstRecords, ARestThatCannotBeReadLeavesAConsistentListAndSaysSo)
     ASSERT_TRUE(first);
     broken.open(std::move(*first));
     brokenResets = 0;
+    // The pages read for the first rows stay with that connection; the
+    // rest is read on one of its own, from the file as it is now.
     QFile(copy).resize(QFileInfo(copy).size() / 8);
+    broken.loadRest(copy);
 
     // A view asking for a row past the first gets nothing, not a crash...
     EXPECT_EQ(broken.font(30000), QString());
@@ -233,90 +237,176 @@ TEST_F(FirstRecords, ARestThatCannotBeReadLeavesAConsistentListAndSaysSo)
     EXPECT_EQ(broken.current(), 0);
 }
 
-// ---- the builder's pack: used when it adds up, else the table is read ----
+// ---- the builder's pack: used when it is the table's, else the table is read ----
 
 namespace {
 struct PackedRow {
-    const char *mjcode, *ucs, *font;
+    QByteArray mjcode, ucs, font;
 };
-QByteArray Pack(uint32_t count, std::initializer_list<PackedRow> rows, const QByteArray &tail = {})
+QByteArray Pack(uint32_t count, const QList<PackedRow> &rows, const QByteArray &tail = {})
 {
     QByteArray b;
     for (int i = 0; i < 4; ++i)
         b.append(char((count >> (8 * i)) & 0xFF));
     for (const PackedRow &r : rows) {
-        for (const char *t : {r.mjcode, r.ucs, r.font})
-            b.append(char(qstrlen(t)));
+        for (const QByteArray &t : {r.mjcode, r.ucs, r.font})
+            b.append(char(t.size()));
         b.append(r.mjcode).append(r.ucs).append(r.font);
     }
     return b + tail;
 }
-// The browse fixture (10 records) with a pack beside its table.
-QString WithPack(const QByteArray &pack)
+// The rows of a database's table in code-point order, as the builder packs them.
+QList<PackedRow> TableRows(Database &db)
+{
+    Statement st(db, "select MJcode, ucs, font from mj order by ucsnum, ivs");
+    QList<PackedRow> rows;
+    while (st.next())
+        rows.push_back({QByteArray(st.utf8(0).data(), qsizetype(st.utf8(0).size())),
+                        QByteArray(st.utf8(1).data(), qsizetype(st.utf8(1).size())),
+                        QByteArray(st.utf8(2).data(), qsizetype(st.utf8(2).size()))});
+    return rows;
+}
+// Those of the browse fixture.
+QList<PackedRow> TableRows()
+{
+    static const QList<PackedRow> rows = [] {
+        FixtureDb fx{"schema.sql", "browse.sql"};
+        Database db;
+        db.open(fx.path());
+        return TableRows(db);
+    }();
+    return rows;
+}
+QByteArray TablePack(const std::function<void(QList<PackedRow> &)> &change = {})
+{
+    QList<PackedRow> rows = TableRows();
+    if (change)
+        change(rows);
+    return Pack(uint32_t(rows.size()), rows);
+}
+// The browse fixture (10 records) with a pack beside its table, and what
+// else is done to it.
+QString WithPack(const QByteArray &pack, const char *then = "")
 {
     return FixtureText("schema.sql") + FixtureText("browse.sql")
            + QStringLiteral("create table recordpack (ord integer primary key, rows blob not null);"
-                            "insert into recordpack values (0, X'%1'); pragma user_version=3;")
-                 .arg(QString::fromLatin1(pack.toHex()));
+                            "insert into recordpack values (0, X'%1'); pragma user_version=3; %2")
+                 .arg(QString::fromLatin1(pack.toHex()), QString::fromUtf8(then));
 }
-const PackedRow kFirst{"MJ000010", "U+4E00", "一"}, kSecond{"MJ000020", "U+4E59", "乙"};
+QByteArray WithCount(QByteArray pack, uint32_t count)
+{
+    for (int i = 0; i < 4; ++i)
+        pack[i] = char((count >> (8 * i)) & 0xFF);
+    return pack;
+}
+
+// The log lines that say the pack is not used.
+struct PackLog {
+    PackLog()
+    {
+        lines().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) {
+            if (m.contains(QLatin1String("packed record list")))
+                lines() << m;
+        });
+    }
+    ~PackLog() { qInstallMessageHandler(previous); }
+    static QStringList &lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    QtMessageHandler previous;
+};
 }
 
 struct PackCase {
     const char *name;
     QByteArray pack;
-    int count; // 2 from the pack, 10 from the table
+    const char *then; // more SQL on the fixture
+    bool used;        // the pack stands for the table; else its rows are read
 };
 void PrintTo(const PackCase &c, std::ostream *os) { *os << c.name; }
 class PackedRecords : public ::testing::TestWithParam<PackCase> {};
-TEST_P(PackedRecords, UsedOnlyWhenItAddsUp)
+TEST_P(PackedRecords, UsedOnlyWhenItIsTheTablesOwnElseTheTableWithOneLogLine)
 {
     eventLoop();
     const PackCase &c = GetParam();
-    FixtureDb fx{WithPack(c.pack)};
+    FixtureDb fx{WithPack(c.pack, c.then)};
+    const PackLog log;
     Database db;
     db.open(fx.path());
-    ASSERT_TRUE(db.hasRecordPack());
-    RecordList list(&db);
-    list.open(RecordOrder::CodePoint);
-    EXPECT_EQ(list.count(), c.count);
-    EXPECT_EQ(list.row(0).mjcode, QStringLiteral("MJ000010"));
+    const QList<PackedRow> table = TableRows(db);
 
-    // Opened with its first row, the list ends as a full open does; views
-    // that were told another count start over.
-    RecordList first(&db);
+    // Checked whole before any view is told a count: never a count the
+    // file gives that its rows do not bear out.
+    auto first = RecordList::loadFirst(db, RecordOrder::CodePoint, 4);
+    EXPECT_EQ(first.has_value(), c.used);
+    RecordList list(&db);
     int resets = 0;
-    QObject::connect(&first, &RecordList::rowsReplaced, [&] { ++resets; });
-    auto one = RecordList::loadFirst(db, RecordOrder::CodePoint, 1);
-    ASSERT_TRUE(one);
-    first.open(std::move(*one));
+    QObject::connect(&list, &RecordList::rowsReplaced, [&] { ++resets; });
+    if (first)
+        list.open(std::move(*first));
+    else
+        list.open(RecordOrder::CodePoint);
     resets = 0;
-    EXPECT_EQ(first.row(0).font, QStringLiteral("一"));
-    first.find(Column::MJcode, QStringLiteral("MJ000020"));
+    ASSERT_EQ(list.count(), table.size());
+    // Every row is the table's, and found again where it is.
+    for (int i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(list.row(i).mjcode.toUtf8(), table[i].mjcode) << i;
+        EXPECT_EQ(list.row(i).font.toUtf8(), table[i].font) << i;
+    }
+    for (int i = 0; i < table.size(); ++i)
+        EXPECT_EQ(list.find(Column::MJcode, QString::fromUtf8(table[i].mjcode)), i) << i;
     QCoreApplication::processEvents();
-    EXPECT_EQ(first.count(), c.count);
-    EXPECT_EQ(resets, c.count == 2 ? 0 : 1);
+    EXPECT_EQ(resets, 0) << "the views were told the right count from the start";
+    EXPECT_EQ(PackLog::lines().size(), c.used ? 0 : 1) << PackLog::lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(db.hasRecordPack(), c.used) << "a pack found wanting is not tried again";
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PackedRecords, ::testing::Values(
-    PackCase{"Whole", Pack(2, {kFirst, kSecond}), 2},
-    PackCase{"CountBeyondItsRows", Pack(3, {kFirst, kSecond}), 10},
-    PackCase{"FewerRowsThanItsCount", Pack(1, {kFirst, kSecond}), 10},
-    PackCase{"LengthPastTheEnd", Pack(2, {kFirst, kSecond}).chopped(1), 10},
-    PackCase{"BytesAfterTheLastRow", Pack(2, {kFirst, kSecond}, "x"), 10}),
+    PackCase{"TheTablesOwnRows", TablePack(), "", true},
+    PackCase{"DecodesButIsNotTheTable", Pack(2, {{"MJ000010", "U+4E00", "一"}, {"MJ000020", "U+4E59", "乙"}}), "", false},
+    PackCase{"CountBeyondItsRows", WithCount(TablePack(), 11), "", false},
+    PackCase{"FewerRowsThanItsCount", WithCount(TablePack(), 9), "", false},
+    PackCase{"CountOfTwoBillion", WithCount(TablePack(), 0x7FFFFFFF), "", false},
+    PackCase{"CountOfAllBits", WithCount(TablePack(), 0xFFFFFFFF), "", false},
+    PackCase{"CountOf577Million", WithCount(TablePack(), 577090037), "", false},
+    PackCase{"LengthPastTheEnd", TablePack().chopped(1), "", false},
+    PackCase{"BytesAfterTheLastRow", TablePack() + "x", "", false},
+    PackCase{"ShorterThanItsCount", QByteArray("\x0a\x00", 2), "", false},
+    PackCase{"Empty", QByteArray(), "", false},
+    PackCase{"TwoRowsSwapped", TablePack([](QList<PackedRow> &r) { r.swapItemsAt(7, 8); }), "", false},
+    PackCase{"BrokenFurtherInSameCount",
+             TablePack([](QList<PackedRow> &r) { r[9].font = "\xF0\xA0\xAE"; r[9].ucs = "U+20B9F"; }), "", false},
+    PackCase{"ACodeInLowerCase", TablePack([](QList<PackedRow> &r) { r[6].ucs = "u+9089"; }), "", false},
+    PackCase{"AGlyphNotOfItsCode", TablePack([](QList<PackedRow> &r) { r[1].font = "一"; }), "", false},
+    PackCase{"ARowOfTheTableChangedSince", TablePack(), "update mj set font='乙' where MJcode='MJ000010';", false},
+    PackCase{"ARowOfTheTableMore", TablePack(),
+             "insert into mj values ('MJ000012','U+4E5A',20058,'','乚',1,5,'・','・','');", false},
+    PackCase{"PackRowMoved", TablePack(), "update recordpack set ord=1;", false},
+    PackCase{"PackRowDeleted", TablePack(), "delete from recordpack;", false},
+    PackCase{"PackTableDropped", TablePack(), "drop table recordpack;", false},
+    PackCase{"PackNotABlob", TablePack(), "update recordpack set rows='text';", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(RecordListFromTheTable, ATextLongerThanARecordCanHoldIsRefusedWithAMessage)
+TEST(RecordListFromTheTable, ARowTooLongToHoldIsLeftOutAndNamedTheOthersRead)
 {
+    eventLoop();
     FixtureDb fx{FixtureText("schema.sql") + FixtureText("browse.sql")
                  + QStringLiteral("update mj set font = hex(zeroblob(150)) where rowid = 2;")};
     Database db;
     db.open(fx.path());
     RecordList list(&db);
-    try {
-        list.open(RecordOrder::CodePoint);
-        ADD_FAILURE() << "opened";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("長すぎます"))) << e.message().toStdString();
-    }
-    EXPECT_FALSE(list.isOpen());
+    QStringList said;
+    QObject::connect(&list, &RecordList::restFailed, [&](const QString &m) { said << m; });
+    list.open(RecordOrder::CodePoint);
+    EXPECT_TRUE(list.isOpen());
+    EXPECT_EQ(list.count(), 9);
+    EXPECT_EQ(list.find(Column::MJcode, QStringLiteral("MJ028000")), -1);
+    EXPECT_GE(list.find(Column::MJcode, QStringLiteral("MJ028001")), 0);
+    EXPECT_TRUE(said.isEmpty()) << "said once the call that opened is over";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(said.size(), 1);
+    EXPECT_TRUE(said.front().contains(QStringLiteral("長すぎる"))) << said.front().toStdString();
+    EXPECT_TRUE(said.front().contains(QStringLiteral("MJ028000"))) << said.front().toStdString();
 }

@@ -54,6 +54,14 @@ const std::vector<AddressCase> &AddressCases()
         {"RadicalRecordsUnchanged", "木", Ctrl, K::ResultList,
          {"MJ014000", "MJ013614", "MJ014001", "MJ014002", "MJ014003"}, "MJ014000"},
         {"NothingAnywhere", "ぬぬぬ", None, K::Empty, {}, nullptr},
+        // a name nothing else finds: the family of each character in turn
+        {"NameFamilyByFamily", "河村", None, K::Family, {"MJ015173", "MJ013614"}, "MJ015173"},
+        {"NameInTheOtherOrder", "村河", None, K::Family, {"MJ013614", "MJ015173"}, "MJ013614"},
+        {"NameWithKanaIsNoName", "河の村", None, K::Empty, {}, nullptr},
+        // with Shift or Ctrl, a first character without a radical means nothing
+        {"CompatibilityCodeCtrl", "FA67", Ctrl, K::Empty, {}, nullptr},
+        {"JukiCodeShift", "J+9089", Shift, K::Empty, {}, nullptr},
+        {"NameCtrl", "河村", Ctrl, K::Empty, {}, nullptr},
     };
     return cases;
 }
@@ -93,6 +101,70 @@ TEST_P(SearchByOtherAddress, FindsOnlyWhereNothingElseDoes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchByOtherAddress, ::testing::ValuesIn(AddressCases()), AddressCaseName);
+
+// The list a reading finds stays as typed; the other kana script is offered
+// with its count, to be run with the same keys.
+TEST(SearchByOtherAddress, ReadingOffersTheOtherKanaScript)
+{
+    FixtureDb db({"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"});
+    CharacterData data;
+    data.open(db.path());
+    RecordList records{&data.database()};
+    records.open(RecordOrder::CodePoint);
+    struct Case {
+        const char *typed;
+        Qt::KeyboardModifiers held;
+        QStringList listed;
+        std::optional<FollowUp> offer;
+        const char *matched;
+    };
+    const Qt::KeyboardModifiers None{}, Ctrl = Qt::ControlModifier;
+    const Case cases[] = {
+        {"ほう", None, {"MJ001341"}, FollowUp{"ホウ", None, "ホウ 2 字"}, "読み ほう"},
+        {"ホウ", None, {"MJ001342", "MJ001343"}, FollowUp{"ほう", None, "ほう 1 字"}, "読み ホウ"},
+        {"ほう", Ctrl, {"MJ001341"}, FollowUp{"ホウ", Ctrl, "ホウ 2 字"}, "読み ほう"},
+        {"ほう3", Ctrl, {"MJ001341"}, FollowUp{"ホウ3", Ctrl, "ホウ 1 字"}, "読み ほう"},
+        // only one script finds: that one is listed, nothing offered
+        {"へん", None, {"MJ026190", "MJ026191"}, std::nullopt, "読み ヘン"},
+    };
+    for (const Case &c : cases) {
+        const SearchOutcome o = Search(ParseSearchKey(QString::fromUtf8(c.typed)), c.held, data, records);
+        EXPECT_EQ(ListedCodes(o.entries), c.listed) << c.typed;
+        EXPECT_EQ(o.offer, c.offer) << c.typed;
+        EXPECT_EQ(o.matched, QString::fromUtf8(c.matched)) << c.typed;
+    }
+}
+
+// The line over the grid names what the text was found as.
+TEST(SearchByOtherAddress, SaysWhatMatched)
+{
+    FixtureDb db({"schema.sql", "search.sql", "addresses.sql", "search-addresses.sql"});
+    CharacterData data;
+    data.open(db.path());
+    RecordList records{&data.database()};
+    records.open(RecordOrder::CodePoint);
+    const std::pair<const char *, const char *> cases[] = {
+        {"445000", "戸籍統一文字番号 445000"}, {"123456", "戸籍統一文字番号 123456・大漢和 123456"},
+        {"木寸", "部品 木 + 寸"},           {"木木", "部品 木×2"},
+        {"FA67", "互換・異体の符号 U+FA67"},    {"河村", "文字ごと 河・村"},
+    };
+    for (const auto &[typed, matched] : cases)
+        EXPECT_EQ(Search(ParseSearchKey(NormalizeSearchText(QString::fromUtf8(typed))), {}, data, records).matched,
+                  QString::fromUtf8(matched))
+            << typed;
+    // a number found as a code point that is also a dictionary number: that
+    // reading is offered, and finds its glyph
+    const SearchOutcome code = Search(ParseSearchKey(QStringLiteral("9089")), {}, data, records);
+    EXPECT_EQ(code.kind, SearchOutcome::Kind::Family);
+    EXPECT_EQ(code.matched, QStringLiteral("U+9089"));
+    ASSERT_TRUE(code.offer.has_value());
+    EXPECT_EQ(code.offer->label, QStringLiteral("大漢和 9089 1 字"));
+    const SearchOutcome other = Search(ParseSearchKey(NormalizeSearchText(code.offer->text)), code.offer->held, data, records);
+    EXPECT_EQ(ListedCodes(other.entries), QStringList{"MJ001343"});
+    EXPECT_EQ(other.matched, QStringLiteral("大漢和 9089"));
+    // no other reading: nothing offered
+    EXPECT_FALSE(Search(ParseSearchKey(QStringLiteral("U+9038")), {}, data, records).offer.has_value());
+}
 
 TEST(SearchByOtherAddress, AnOlderDatabaseStillSearchesAsBefore)
 {

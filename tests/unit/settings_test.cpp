@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -373,4 +374,180 @@ TEST_F(SettingsTest, LookupAddressesOfASaneLengthOnly)
         LoadLookupBases(path(), b);
         EXPECT_EQ(b.UnihanBaseURL, c.taken ? c.value : LookupBases().UnihanBaseURL) << c.name;
     }
+}
+
+// ---- files of any size, files that are not ours, links ----
+
+namespace {
+void writeBytes(const QString &path, const QByteArray &b)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+QString utf16Text(const QByteArray &raw)
+{
+    return QString::fromUtf16(reinterpret_cast<const char16_t *>(raw.constData() + 2), (raw.size() - 2) / 2);
+}
+// A hand-written file: many sections, [Lookup] and MainForm at its end.
+QString longSettings(int lines)
+{
+    QString t;
+    for (int i = 0; i < lines; ++i)
+        t += QStringLiteral("[Note%1]\nText=手書きの設定 %1 行目：邉󠄏𠮟\n").arg(i);
+    return t + QStringLiteral("[Lookup]\nUnihanBaseURL=https://example.org/u\n[MainForm]\nHeight=700\nText=末尾の行\n");
+}
+}
+
+struct SizeCase {
+    const char *name;
+    int lines;
+    bool utf16;
+};
+void PrintTo(const SizeCase &c, std::ostream *os) { *os << c.name; }
+class SettingsOfAnySize : public ::testing::TestWithParam<SizeCase> {};
+TEST_P(SettingsOfAnySize, AreReadAndWrittenWhole)
+{
+    const SizeCase &c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("glyvant.ini"));
+    const QString original = longSettings(c.lines);
+    if (c.utf16) {
+        writeUtf16(path, original);
+    } else {
+        writeBytes(path, original.toUtf8());
+    }
+    EXPECT_EQ(LoadWindowSettings(path).Text, QStringLiteral("末尾の行"));
+    ASSERT_TRUE(SaveWindowSettings(path, WindowSettings{7, 8, 600, QStringLiteral("新しい")}));
+    ASSERT_TRUE(WriteSettingsText(path, ReadSettingsText(path)));
+    const QString saved = utf16Text(bytes(path));
+    bool found = false;
+    for (int i : {0, c.lines / 2, c.lines - 1})
+        EXPECT_EQ(ReadProfileString(saved, QStringLiteral("Note%1").arg(i), QStringLiteral("Text"), &found),
+                  QStringLiteral("手書きの設定 %1 行目：邉󠄏𠮟").arg(i));
+    EXPECT_EQ(ReadProfileString(saved, QStringLiteral("Lookup"), QStringLiteral("UnihanBaseURL"), &found),
+              QStringLiteral("https://example.org/u"));
+    const WindowSettings back = LoadWindowSettings(path);
+    EXPECT_EQ(back.Height, 600);
+    EXPECT_EQ(back.Text, QStringLiteral("新しい"));
+    EXPECT_EQ(saved.count(QStringLiteral("[Note")), c.lines) << "every section once";
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsOfAnySize, ::testing::Values(
+    SizeCase{"Small", 3, true},
+    SizeCase{"Utf8OverOneMegabyteOnceInUtf16", 16000, false},
+    SizeCase{"Utf16OverOneMegabyte", 16000, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct ForeignCase {
+    const char *name;
+    std::function<void(const QString &path, const QString &folder)> make;
+    const char *said; // a word of the notice
+};
+void PrintTo(const ForeignCase &c, std::ostream *os) { *os << c.name; }
+class SettingsNotOurs : public ::testing::TestWithParam<ForeignCase> {};
+TEST_P(SettingsNotOurs, AreKeptByteIdenticalSaidOnceAndOursWrittenInTheUsersFolder)
+{
+    const ForeignCase &c = GetParam();
+    QTemporaryDir program, config;
+    const QString beside = program.filePath(QStringLiteral("glyvant.ini"));
+    const QString own = config.filePath(QStringLiteral("glyvant/glyvant.ini"));
+    c.make(beside, program.path());
+    const bool link = QFileInfo(beside).isSymLink();
+    const QString target = link ? QFileInfo(beside).symLinkTarget() : beside;
+    const QByteArray before = bytes(target);
+
+    // Written directly, the file is refused, with the reason.
+    QString error;
+    EXPECT_FALSE(SaveWindowSettings(beside, WindowSettings{}, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.said))) << error.toStdString();
+    EXPECT_FALSE(WriteSettingsText(beside, QStringLiteral("[X]\r\n")));
+
+    QString notice;
+    const SettingsFiles files = AvoidForeignSettingsFile({beside, beside, own}, &notice);
+    EXPECT_TRUE(notice.contains(beside)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(own)) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QString::fromUtf8(c.said))) << notice.toStdString();
+    EXPECT_EQ(files.write, own);
+    ASSERT_TRUE(PrepareSettingsWrite(files, &error)) << error.toStdString();
+    ASSERT_TRUE(SaveWindowSettings(files.write, WindowSettings{10, 20, 600, QStringLiteral("邉")}, &error))
+        << error.toStdString();
+    EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("邉"));
+    EXPECT_FALSE(utf16Text(bytes(own)).contains(QStringLiteral("root:"))) << "nothing of what a link shows is copied";
+
+    EXPECT_EQ(bytes(target), before);
+    EXPECT_EQ(QFileInfo(beside).isSymLink(), link);
+
+    // Once the user's own file exists, it serves without a word.
+    notice.clear();
+    const SettingsFiles again = AvoidForeignSettingsFile({beside, beside, own}, &notice);
+    EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+    EXPECT_EQ(again.read, own);
+    EXPECT_EQ(again.write, own);
+}
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsNotOurs, ::testing::Values(
+    ForeignCase{"ShiftJis",
+                [](const QString &p, const QString &) {
+                    // [MainForm] Text=漢字 in Shift_JIS
+                    writeBytes(p, QByteArray("[MainForm]\r\nText=\x8A\xBF\x8E\x9A\r\nHeight=700\r\n"));
+                },
+                "UTF-8"},
+    ForeignCase{"Latin1", [](const QString &p, const QString &) { writeBytes(p, "[Lookup]\r\nNote=caf\xE9\r\n"); }, "UTF-8"},
+    ForeignCase{"BinaryWithNul", [](const QString &p, const QString &) { writeBytes(p, QByteArray("\x7F" "ELF\0\0\x01", 7)); },
+                "UTF-8"},
+    ForeignCase{"OverTheSizeLimit",
+                [](const QString &p, const QString &) {
+                    writeBytes(p, QByteArray("[MainForm]\r\n") + QByteArray(int(kMaxSettingsBytes), ';'));
+                },
+                "大きすぎ"},
+    ForeignCase{"LinkToAnotherFile",
+                [](const QString &p, const QString &folder) {
+                    const QString passwd = QDir(folder).filePath(QStringLiteral("passwd"));
+                    writeBytes(passwd, "root:x:0:0:root:/root:/bin/bash\n");
+                    ASSERT_TRUE(QFile::link(passwd, p));
+                },
+                "シンボリックリンク"},
+    ForeignCase{"LinkToOurOwnKindOfFile",
+                [](const QString &p, const QString &folder) {
+                    const QString real = QDir(folder).filePath(QStringLiteral("real.ini"));
+                    writeUtf16(real, QStringLiteral("[MainForm]\r\nHeight=700\r\n"));
+                    ASSERT_TRUE(QFile::link(real, p));
+                },
+                "シンボリックリンク"},
+    ForeignCase{"LinkToNothing",
+                [](const QString &p, const QString &folder) {
+                    ASSERT_TRUE(QFile::link(QDir(folder).filePath(QStringLiteral("made-by-following")), p));
+                },
+                "シンボリックリンク"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, ALinkToNothingIsNeverCreatedThrough)
+{
+    const QString target = dir.filePath(QStringLiteral("made-by-following"));
+    ASSERT_TRUE(QFile::link(target, path()));
+    LoadWindowSettings(path());
+    EXPECT_FALSE(QFileInfo::exists(target));
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+}
+
+TEST_F(SettingsTest, ANotOursFileWithoutAFolderOfTheUsersIsNotWrittenAndSaysSo)
+{
+    writeBytes(path(), "Text=\x8A\xBF\r\n");
+    const QByteArray before = bytes(path());
+    QString notice;
+    const SettingsFiles files = AvoidForeignSettingsFile({path(), path(), path()}, &notice);
+    EXPECT_TRUE(files.write.isEmpty());
+    EXPECT_TRUE(notice.contains(QStringLiteral("保存しません"))) << notice.toStdString();
+    EXPECT_EQ(bytes(path()), before);
+}
+
+TEST_F(SettingsTest, ReplacingTheContentReplacesALinkNeverItsTarget)
+{
+    const QString target = dir.filePath(QStringLiteral("target"));
+    writeBytes(target, "keep me\n");
+    ASSERT_TRUE(QFile::link(target, path()));
+    ASSERT_TRUE(ReplaceFileContent(path(), QByteArray("new")));
+    EXPECT_EQ(bytes(target), QByteArray("keep me\n"));
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(bytes(path()), QByteArray("new"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2) << "no file left behind";
 }

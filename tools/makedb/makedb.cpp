@@ -352,9 +352,9 @@ create table mjradical (MJcode text not null, seq integer not null, busyuNo inte
 create table glyphalias (alias text primary key, MJcode text not null, kind text not null) without rowid;
 create table basechar (ucs text primary key, ucsnum integer not null, font text not null, MJcode text not null,
   ids text, definition text) without rowid;
-create table component (part text not null, whole text not null, n integer not null,
-  primary key (part, whole)) without rowid;
-create table componentfold (ch text primary key, part text not null) without rowid;
+create table partindex (part integer primary key, wholes blob not null);
+create table partform (form integer not null, part integer not null, primary key (form, part)) without rowid;
+create table partsof (whole integer primary key, parts blob not null);
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
 create table readingword (word text not null collate nocase, kind integer not null,
   primary key (word, kind)) without rowid;
@@ -388,14 +388,13 @@ create index mjinfo_nyukan_gaiji on mjinfo (nyukan_gaiji);
 create index mjinfo_x0213 on mjinfo (x0213);
 create index mjinfo_x0212 on mjinfo (x0212);
 create index mjinfo_daikanwa on mjinfo (daikanwa);
-create index component_whole on component (whole);
 )SQL";
 
 void requireTables(Db &src, const std::string &path)
 {
     for (const char *t : {"mji", "mji_reading", "mji_rsindex", "mjih", "mjih_phonetic", "joyo_kangxi", "mjsm",
                           "mji_duplicated_ivs", "svs_cjkci", "unihan_each_kRSUnicode", "unihan_kDefinition", "ids",
-                          "radeqv"}) {
+                          "radeqv", "radicals"}) {
         Stmt s(src, std::string("select count(*) from sqlite_master where name='") + t + "'");
         s.step();
         if (s.integer(0) == 0)
@@ -464,9 +463,9 @@ void validate(Db &out)
         {"glyphalias.alias", "select count(*) from glyphalias where case when length(alias)=1 then kind not in ('compat','canonical') or not (unicode(alias) between 63744 and 64255 or unicode(alias) between 194560 and 195103) when length(alias)=2 then not (kind in ('svs','canonical') and unicode(substr(alias,2)) between 65024 and 65039 or kind='ivs' and unicode(substr(alias,2)) between 917760 and 917999) else 1 end"},
         {"basechar", "select count(*) from basechar b where font<>char(ucsnum) or 'U+'||printf('%04X',ucsnum)<>ucs or ids='' or definition='' or (select ucs from mj where mj.MJcode=b.MJcode) is not ucs"},
         {"basechar rows", "select (select count(*) from basechar) - (select count(distinct ucs) from mj)"},
-        {"component", "select count(*) from component where n<1 or length(part)<>1"},
-        {"component.whole", "select count(*) from (select distinct whole from component) where whole not in (select ucs from basechar)"},
-        {"componentfold", "select count(*) from componentfold f where length(ch)<>1 or length(part)<>1 or not exists (select 1 from component c where c.part=f.part) or exists (select 1 from component c where c.part=f.ch)"},
+        {"partindex", "select count(*) from partindex where typeof(wholes)<>'blob' or length(wholes)=0 or length(wholes)%4<>0 or part<=0"},
+        {"partsof", "select count(*) from partsof where typeof(parts)<>'blob' or length(parts)=0 or length(parts)%4<>0 or 'U+'||printf('%04X',whole) not in (select ucs from basechar)"},
+        {"partform", "select count(*) from partform where form=part or part not in (select part from partindex)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
         {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
@@ -547,23 +546,53 @@ bool isPart(char32_t c)
     return isIdeograph(c) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31E5) || c == 0x3007;
 }
 
-// One description per character: the Japanese one where sources differ.
-std::map<char32_t, std::string> readDescriptions(Db &src)
+// Unencoded components that descriptions write as {NN}, where the part
+// they are drawn from is plain: {46} is 田 with the hook of 乚 through it (the
+// lower half of 電 and 竜), as 电 is.
+const std::pair<const char *, const char *> kUnencodedParts[] = {{"{46}", "\xE2\xBF\xBB\xE7\x94\xB0\xE4\xB9\x9A"}};
+// Further descriptions of characters whose sources give only a form that
+// hides a part: 电 holds 田 as {46} does.
+const std::pair<char32_t, const char *> kMoreDescriptions[] = {{U'\u7535', "\xE2\xBF\xBB\xE7\x94\xB0\xE4\xB9\x9A"}};
+
+std::string withUnencodedPartsSpelled(std::string ids)
 {
-    std::map<char32_t, std::string> m;
-    std::set<char32_t> japanese;
+    for (const auto &[code, spelled] : kUnencodedParts)
+        for (size_t at = ids.find(code); at != std::string::npos; at = ids.find(code, at))
+            ids.replace(at, std::strlen(code), spelled);
+    return ids;
+}
+
+// Every description of each character, as the sources give them (the
+// Japanese one first), without repeats.
+std::map<char32_t, std::vector<std::string>> readDescriptions(Db &src)
+{
+    std::map<char32_t, std::vector<std::string>> m;
     Stmt s(src, "select UCS, source, IDS from ids order by rowid");
     while (s.step()) {
         const auto cps = decodeUtf8(s.text(0));
         if (cps.size() != 1)
             fail("ids: unexpected character " + s.text(0));
-        const bool jp = s.text(1).find('J') != std::string::npos;
-        if (japanese.count(cps[0]) || (m.count(cps[0]) && !jp))
+        auto &all = m[cps[0]];
+        const std::string ids = s.text(2);
+        if (std::find(all.begin(), all.end(), ids) != all.end())
             continue;
-        m[cps[0]] = s.text(2);
-        if (jp)
-            japanese.insert(cps[0]);
+        if (s.text(1).find('J') != std::string::npos)
+            all.insert(all.begin(), ids);
+        else
+            all.push_back(ids);
     }
+    for (const auto &[c, ids] : kMoreDescriptions)
+        m[c].push_back(ids);
+    return m;
+}
+
+// The description shown for a character: the Japanese one where sources differ.
+std::map<char32_t, std::string> shownDescriptions(const std::map<char32_t, std::vector<std::string>> &all)
+{
+    std::map<char32_t, std::string> m;
+    for (const auto &[c, ids] : all)
+        if (!ids.empty())
+            m[c] = ids.front();
     return m;
 }
 
@@ -573,7 +602,7 @@ std::vector<char32_t> directParts(const std::string &ids, char32_t self)
 {
     std::vector<char32_t> out;
     bool unencoded = false;
-    for (char32_t c : decodeUtf8(ids)) {
+    for (char32_t c : decodeUtf8(withUnencodedPartsSpelled(ids))) {
         if (c == U'{' || c == U'}')
             unencoded = c == U'{';
         else if (!unencoded && isPart(c) && c != self)
@@ -582,33 +611,187 @@ std::vector<char32_t> directParts(const std::string &ids, char32_t self)
     return out;
 }
 
-// Every part of a character down to strokes, counted as often as it occurs:
-// 森 holds 木 three times (once directly, twice through 林).
+// A radical in Unihan's kRSUnicode: "85.0", "90'.0" (simplified), "96.-1"
+// (the radical's form with strokes fewer than the radical).
+struct RadicalStroke {
+    int radical = 0;
+    bool simplified = false;
+    int residual = 0;
+};
+
+std::map<char32_t, std::vector<RadicalStroke>> readRadicalStrokes(Db &src)
+{
+    std::map<char32_t, std::vector<RadicalStroke>> m;
+    Stmt s(src, "select UCS, value from unihan_each_kRSUnicode order by UCS, i");
+    while (s.step()) {
+        const auto cps = decodeUtf8(s.text(0));
+        const std::string v = s.text(1);
+        const size_t dot = v.find('.');
+        if (cps.size() != 1 || dot == std::string::npos || dot == 0)
+            continue;
+        RadicalStroke r;
+        r.simplified = v.find('\'') != std::string::npos && v.find('\'') < dot;
+        try {
+            r.radical = std::stoi(v.substr(0, dot));
+            r.residual = std::stoi(v.substr(dot + 1));
+        } catch (...) {
+            continue;
+        }
+        m[cps[0]].push_back(r);
+    }
+    return m;
+}
+
+// The full form of each radical (水, 手, 艸) and what a search counts as that
+// form: the radical's side forms (氵 氺, 扌, 艹) and the radical characters
+// of the Kangxi and supplement blocks (⽔, ⺡). A side form is a unified
+// ideograph that Unihan files under the radical with no strokes beyond it
+// (or fewer) and that is either the equivalent ideograph of a radical
+// character or described by Unihan as the radical. The rest of the radical
+// characters fold into their equivalent ideograph.
+class FormGroups {
+public:
+    FormGroups(Db &src)
+    {
+        std::map<int, char32_t> full;
+        {
+            Stmt s(src, "select radical_number, radical_character, radical_CJKUI from radicals "
+                        "where radical_simplified=0 order by radical_number");
+            while (s.step()) {
+                const auto kangxi = decodeUtf8(s.text(1)), unified = decodeUtf8(s.text(2));
+                if (unified.size() != 1)
+                    continue;
+                full[int(s.integer(0))] = unified[0];
+                if (kangxi.size() == 1)
+                    add(kangxi[0], unified[0]);
+            }
+        }
+        const auto strokes = readRadicalStrokes(src);
+        // The radical a unified ideograph is a form of, with the test that
+        // must hold besides no strokes beyond the radical.
+        auto radicalFormOf = [&](char32_t c, bool plainEnough) -> std::optional<char32_t> {
+            const auto it = strokes.find(c);
+            if (it == strokes.end() || !plainEnough)
+                return std::nullopt;
+            for (const RadicalStroke &r : it->second)
+                if (!r.simplified && r.residual <= 0)
+                    if (const auto f = full.find(r.radical); f != full.end() && f->second != c)
+                        return f->second;
+            return std::nullopt;
+        };
+        std::vector<std::pair<char32_t, char32_t>> equivalents;
+        {
+            Stmt s(src, "select radical_character, radical_CJKUI from radeqv order by rowid");
+            while (s.step()) {
+                const auto from = decodeUtf8(s.text(0)), to = decodeUtf8(s.text(1));
+                if (from.size() == 1 && to.size() == 1)
+                    equivalents.emplace_back(from[0], to[0]);
+            }
+        }
+        for (const auto &[radicalChar, unified] : equivalents)
+            if (const auto f = radicalFormOf(unified, true))
+                add(unified, *f);
+        {
+            Stmt s(src, "select UCS, value from unihan_kDefinition");
+            while (s.step()) {
+                const auto cps = decodeUtf8(s.text(0));
+                std::string d = s.text(1);
+                std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+                if (cps.size() == 1 && !groups.count(cps[0]) && isIdeograph(cps[0]))
+                    if (const auto f = radicalFormOf(cps[0], d.find("radical") != std::string::npos))
+                        add(cps[0], *f);
+            }
+        }
+        for (const auto &[radicalChar, unified] : equivalents)
+            if (!groups.count(radicalChar))
+                for (char32_t g : of(unified))
+                    add(radicalChar, g);
+        // The right-hand 阝 of 郎 is 邑's side form and the left-hand one of
+        // 陳 阜's; descriptions write both as U+961D. 月 stands for 肉 in
+        // 腸 and 肝 alike.
+        if (const auto a = full.find(163); a != full.end() && groups.count(U'\u961D'))
+            add(U'\u961D', a->second);
+        if (const auto a = full.find(130); a != full.end())
+            add(U'\u6708', a->second), add(U'\u6708', U'\u6708');
+    }
+    // The full forms a part counts as: itself when it is none's form.
+    std::vector<char32_t> of(char32_t c) const
+    {
+        const auto it = groups.find(c);
+        return it == groups.end() ? std::vector<char32_t>{c} : it->second;
+    }
+    const std::map<char32_t, std::vector<char32_t>> &all() const { return groups; }
+
+private:
+    void add(char32_t form, char32_t fullForm)
+    {
+        auto &g = groups[form];
+        if (std::find(g.begin(), g.end(), fullForm) == g.end())
+            g.push_back(fullForm);
+    }
+    std::map<char32_t, std::vector<char32_t>> groups;
+};
+
+// Every part of a character down to strokes, counted as often as it occurs
+// (森 holds 木 three times: once directly, twice through 林). A character
+// with several descriptions counts each part as often as the description
+// that holds it most often does, so any description finds it. With form
+// groups, a part counts as its full forms, and a form inside another form
+// of the same group (王 in 玉) is not counted twice.
 class PartCounter {
 public:
-    explicit PartCounter(const std::map<char32_t, std::string> &ids) : ids(ids) {}
-    const std::map<char32_t, long long> &of(char32_t c)
+    using Counts = std::map<char32_t, long long>;
+    PartCounter(const std::map<char32_t, std::vector<std::string>> &ids, const FormGroups *groups)
+        : ids(ids), groups(groups)
+    {
+    }
+    const Counts &of(char32_t c)
     {
         if (const auto it = memo.find(c); it != memo.end())
             return it->second;
-        std::map<char32_t, long long> parts;
+        Counts best;
         if (active.insert(c).second) { // a description that leads back to itself ends there
             if (const auto d = ids.find(c); d != ids.end())
-                for (char32_t p : directParts(d->second, c)) {
-                    ++parts[p];
-                    for (const auto &[q, k] : of(p))
-                        parts[q] += k;
+                for (const std::string &ids : d->second) {
+                    Counts parts;
+                    for (char32_t p : directParts(ids, c)) {
+                        const Counts inner = of(p);
+                        for (const auto &[q, k] : inner)
+                            parts[q] += k;
+                        for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p}) {
+                            const auto in = inner.find(g);
+                            parts[g] += in == inner.end() ? 1 : 0;
+                        }
+                    }
+                    for (const auto &[q, k] : parts)
+                        best[q] = std::max(best[q], k);
                 }
             active.erase(c);
         }
-        return memo[c] = std::move(parts);
+        return memo[c] = std::move(best);
     }
 
 private:
-    const std::map<char32_t, std::string> &ids;
-    std::map<char32_t, std::map<char32_t, long long>> memo;
+    const std::map<char32_t, std::vector<std::string>> &ids;
+    const FormGroups *groups;
+    std::map<char32_t, Counts> memo;
     std::set<char32_t> active;
 };
+
+// A list of (code point, count) pairs packed four bytes each: the code point
+// in three bytes, most significant first, then the count (at most 255).
+std::string packParts(const std::vector<std::pair<char32_t, long long>> &items)
+{
+    std::string blob;
+    blob.reserve(items.size() * 4);
+    for (const auto &[cp, k] : items) {
+        blob.push_back(char((cp >> 16) & 0xFF));
+        blob.push_back(char((cp >> 8) & 0xFF));
+        blob.push_back(char(cp & 0xFF));
+        blob.push_back(char(std::min<long long>(k, 255)));
+    }
+    return blob;
+}
 
 // basechar: per base character of mj its default glyph (the one the font
 // shows for the character alone, else the first of its family), its
@@ -646,43 +829,50 @@ long long buildBaseCharacters(Db &src, Db &out, const std::map<char32_t, std::st
     return n;
 }
 
-// component: for every base character, each part with its count, keyed by
-// part so that "contains all of these" walks one index entry per part.
-// componentfold: radical forms a user may type (⺡) that descriptions write
-// as the unified ideograph (氵).
-long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::string> &ids)
+// partindex: for each part (a full form standing for its side forms too),
+// the base characters that hold it and how often, in code-point order, so
+// that "holds all of these" reads one value per typed part. partform: each
+// side form or radical character and the full forms it counts as. partsof:
+// the parts of each base character as its descriptions name them, for the
+// information shown about it, the most frequent first.
+long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::vector<std::string>> &ids)
 {
-    PartCounter counter(ids);
-    std::vector<std::pair<char32_t, std::string>> wholes;
+    const FormGroups groups(src);
+    PartCounter grouped(ids, &groups), plain(ids, nullptr);
+    std::vector<char32_t> wholes;
     {
-        Stmt b(out, "select ucsnum, ucs from basechar");
+        Stmt b(out, "select ucsnum from basechar order by ucsnum");
         while (b.step())
-            wholes.emplace_back(char32_t(b.integer(0)), b.text(1));
+            wholes.push_back(char32_t(b.integer(0)));
     }
-    // Inserted in key order: the table's B-tree is then filled front to back.
-    std::map<char32_t, std::vector<std::pair<const std::string *, long long>>> byPart;
-    for (const auto &[cp, ucs] : wholes)
-        for (const auto &[part, k] : counter.of(cp))
-            byPart[part].emplace_back(&ucs, k);
+    std::map<char32_t, std::vector<std::pair<char32_t, long long>>> byPart;
     long long n = 0;
-    std::set<char32_t> parts;
-    Stmt ins(out, "insert into component values (?,?,?)");
-    for (auto &[part, in] : byPart) {
-        std::sort(in.begin(), in.end(), [](const auto &a, const auto &b) { return *a.first < *b.first; });
-        const std::string p = encodeUtf8(part);
-        for (const auto &[ucs, k] : in) {
-            ins.bind(1, p).bind(2, *ucs).bind(3, k).insert();
-            ++n;
+    {
+        Stmt ins(out, "insert into partsof values (?,?)");
+        for (char32_t w : wholes) {
+            // A character holds itself: 木末 finds 末 as well as 沫.
+            PartCounter::Counts held = grouped.of(w);
+            for (char32_t g : groups.of(w))
+                held[g] = std::max<long long>(held[g], 1);
+            for (const auto &[part, k] : held)
+                byPart[part].emplace_back(w, k);
+            std::vector<std::pair<char32_t, long long>> own(plain.of(w).begin(), plain.of(w).end());
+            if (own.empty())
+                continue;
+            std::stable_sort(own.begin(), own.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+            ins.bind(1, (long long)w).bindBlob(2, packParts(own)).insert();
         }
-        parts.insert(part);
     }
-    Stmt fold(src, "select radical_character, radical_CJKUI from radeqv order by rowid");
-    Stmt foldIns(out, "insert or ignore into componentfold values (?,?)");
-    while (fold.step()) {
-        const auto from = decodeUtf8(fold.text(0)), to = decodeUtf8(fold.text(1));
-        if (from.size() == 1 && to.size() == 1 && !parts.count(from[0]) && parts.count(to[0]))
-            foldIns.bind(1, fold.text(0)).bind(2, fold.text(1)).insert();
+    Stmt ins(out, "insert into partindex values (?,?)");
+    for (const auto &[part, in] : byPart) {
+        ins.bind(1, (long long)part).bindBlob(2, packParts(in)).insert();
+        n += (long long)in.size();
     }
+    Stmt form(out, "insert or ignore into partform values (?,?)");
+    for (const auto &[f, fulls] : groups.all())
+        for (char32_t g : fulls)
+            if (g != f && byPart.count(g))
+                form.bind(1, (long long)f).bind(2, (long long)g).insert();
     return n;
 }
 
@@ -940,7 +1130,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
 
         {
             const auto ids = readDescriptions(src);
-            n.basechar = buildBaseCharacters(src, out, plainGlyph, ids);
+            n.basechar = buildBaseCharacters(src, out, plainGlyph, shownDescriptions(ids));
             n.component = buildComponents(src, out, ids);
         }
         n.glyphalias = buildAliases(src, out, compatOf);
@@ -963,16 +1153,19 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
                 .bind(4, "mj.busyuNo (the radical among MJ's that Unihan files the character under), "
-                         "basechar.definition").insert();
+                         "basechar.definition, partform (side forms of radicals)").insert();
             ins.bind(1, "Standardized variants of CJK compatibility ideographs (StandardizedVariants.txt) and "
                         "equivalent unified ideographs of radicals (EquivalentUnifiedIdeograph.txt), Unicode 17.0, "
                         "via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
-                .bind(4, "glyphalias (svs, canonical), componentfold").insert();
+                .bind(4, "glyphalias (svs, canonical), partform").insert();
+            ins.bind(1, "CJK radicals (CJKRadicals.txt), Unicode 17.0, via @mandel59/mojidata")
+                .bind(2, "1.8.1").bind(3, "Unicode License v3")
+                .bind(4, "partform (the full form of each radical)").insert();
             ins.bind(1, "Ideographic Description Sequences for CJK Unified Ideographs (BabelStone IDS.TXT), "
                         "via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "not copyrighted, free for any use")
-                .bind(4, "basechar.ids, component").insert();
+                .bind(4, "basechar.ids, partindex, partsof").insert();
         }
         out.exec(kIndexes);
         out.exec("pragma user_version=" + std::to_string(kDatabaseFormatVersion));

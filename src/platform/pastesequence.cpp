@@ -1,0 +1,113 @@
+#include "pastesequence.h"
+
+#include "platform.h"
+
+QString PasteFailureNotice(PasteResult result)
+{
+    QString why;
+    switch (result) {
+    case PasteResult::Pasted:
+        return QStringLiteral("前のウィンドウに貼り付けました");
+    case PasteResult::NoPreviousWindow:
+        why = QStringLiteral("貼り付け先のウィンドウが分からないため");
+        break;
+    case PasteResult::NotActivated:
+        why = QStringLiteral("前のウィンドウが前面に出なかったため");
+        break;
+    case PasteResult::NoPasteKeys:
+        why = QStringLiteral("Ctrl+V のキーを送れないため");
+        break;
+    case PasteResult::KeysHeld:
+        why = QStringLiteral("キーが押されたままだったため");
+        break;
+    case PasteResult::Unsupported:
+        why = QStringLiteral("このウィンドウシステムでは他のウィンドウに送れないため");
+        break;
+    }
+    return QStringLiteral("クリップボードにコピーしました．%1，貼り付けていません．貼り付けは Ctrl+V で．").arg(why);
+}
+
+const char *PasteResultName(PasteResult result)
+{
+    switch (result) {
+    case PasteResult::Pasted:
+        return "pasted";
+    case PasteResult::NoPreviousWindow:
+        return "not pasted: the window the user came from is not known";
+    case PasteResult::NotActivated:
+        return "not pasted: the previous window did not become active";
+    case PasteResult::NoPasteKeys:
+        return "not pasted: no key codes for Ctrl and V, or no synthetic input";
+    case PasteResult::KeysHeld:
+        return "not pasted: modifier keys stayed held";
+    case PasteResult::Unsupported:
+        return "not pasted: no insertion on this window system";
+    }
+    return "?";
+}
+
+PasteSequence::PasteSequence(ForeignWindows &windows, PasteTiming timing, QObject *parent)
+    : QObject(parent), windows(windows), timing(timing)
+{
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, this, &PasteSequence::step);
+}
+
+void PasteSequence::start()
+{
+    if (isRunning())
+        return;
+    // Nothing is activated before it is known that Ctrl+V can be typed.
+    if (!windows.canTypePaste())
+        return end(PasteResult::NoPasteKeys);
+    into = windows.previousWindow();
+    if (!into)
+        return end(PasteResult::NoPreviousWindow);
+    emit started();
+    windows.requestActive(into);
+    phase = Phase::WaitActive;
+    clock.start();
+    timer.start(0);
+}
+
+void PasteSequence::step()
+{
+    switch (phase) {
+    case Phase::Idle:
+        return;
+    case Phase::WaitActive:
+        // Keys sent before the target is active would reach whichever window has the focus.
+        if (windows.activeWindow() != into) {
+            if (clock.elapsed() < timing.activateWaitMs)
+                return timer.start(timing.pollMs);
+            return end(PasteResult::NotActivated);
+        }
+        phase = Phase::WaitRelease;
+        clock.restart();
+        [[fallthrough]];
+    case Phase::WaitRelease:
+        // Modifiers still held from the double-click would turn Ctrl+V into another key.
+        if (windows.modifiersHeld()) {
+            if (clock.elapsed() < timing.releaseWaitMs)
+                return timer.start(timing.pollMs);
+            return end(PasteResult::KeysHeld);
+        }
+        // The user may have switched windows while we waited.
+        if (windows.activeWindow() != into)
+            return end(PasteResult::NotActivated);
+        windows.typePaste();
+        phase = Phase::Pause;
+        timer.start(timing.pauseMs);
+        return;
+    case Phase::Pause:
+        return end(PasteResult::Pasted);
+    }
+}
+
+void PasteSequence::end(PasteResult result)
+{
+    phase = Phase::Idle;
+    timer.stop();
+    qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(result);
+    emit finished(result);
+}
