@@ -2,6 +2,8 @@
 // and the zoom of the main window.
 #include "mainwindow.h"
 
+#include <cmath>
+
 #include "accessibletext.h"
 #include "collect.h"
 #include "copytoast.h"
@@ -432,7 +434,11 @@ void MainWindow::arrangeSideWindows(MainWindowMove move)
     const QRect main = platform->frameGeometry(this);
     // The frame's extents as Qt knows them: both sizes of one moment (the
     // window manager's view may still be that of a size asked before).
-    const QSize extra = (infoPanel->frameGeometry().size() - infoPanel->size()).expandedTo(QSize(0, 0));
+    QSize extra = (infoPanel->frameGeometry().size() - infoPanel->size()).expandedTo(QSize(0, 0));
+    // Qt gives the extents in whole pixels of ours; at a fractional scale the
+    // screen's may add up to a pixel more, which would cross the screen's edge.
+    if (const qreal dpr = devicePixelRatioF(); dpr != std::floor(dpr))
+        extra += QSize(1, 1);
     std::optional<QSize> variant, panel;
     if (variantsShown)
         variant = platform->frameGeometry(variantWindow).size();

@@ -1,5 +1,7 @@
 #include "x11platform.h"
 
+#include <cmath>
+
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -341,9 +343,15 @@ QRect X11Platform::frameGeometry(const QWidget *window) const
     frameExtents(c, w, ext);
     QRect frame = window->frameGeometry();
     if (at && geo) {
+        // The smallest rectangle of our pixels that holds every screen pixel
+        // of the frame: at a fractional or double scale, rounding each edge
+        // to the nearest would let a window placed from it cross the screen's
+        // edge by a pixel.
         const qreal dpr = window->devicePixelRatioF();
-        frame = QRect(qRound((at->dst_x - int(ext[0])) / dpr), qRound((at->dst_y - int(ext[2])) / dpr),
-                      qRound((geo->width + ext[0] + ext[1]) / dpr), qRound((geo->height + ext[2] + ext[3]) / dpr));
+        const int left = at->dst_x - int(ext[0]), top = at->dst_y - int(ext[2]);
+        const int right = left + geo->width + int(ext[0] + ext[1]), bottom = top + geo->height + int(ext[2] + ext[3]);
+        const int l = int(std::floor(left / dpr)), t = int(std::floor(top / dpr));
+        frame = QRect(l, t, int(std::ceil(right / dpr)) - l, int(std::ceil(bottom / dpr)) - t);
     }
     free(at);
     free(geo);

@@ -113,7 +113,11 @@ void VariantWindow::dockTo(const QRect &mainFrame)
         return;
     dockedTo = mainFrame;
     const QScreen *on = QGuiApplication::screenAt(mainFrame.center());
-    const QSize frame = platform.frameGeometry(this).size();
+    QSize frame = platform.frameGeometry(this).size();
+    // Until the window manager has framed this window its frame is its bare
+    // size: count the main window's frame around it instead.
+    if (const QWidget *main = parentWidget())
+        frame = frame.expandedTo(size() + (mainFrame.size() - main->size()));
     dockPos = DockBeside(mainFrame, frame, UsableArea(on ? on : screen()));
     platform.moveFrameTo(this, dockPos);
 }
