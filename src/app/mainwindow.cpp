@@ -490,6 +490,8 @@ void MainWindow::showStayOnTopMark()
         stayOnTopMark->setEnabled(false);
         stayOnTopMark->setToolTip(
             QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）"));
+        // The bar's double-click toggles nothing here either.
+        stayOnTopMark->parentWidget()->setToolTip(stayOnTopMark->toolTip());
         return;
     }
     stayOnTopMark->setChecked(stayingOnTop);
