@@ -27,7 +27,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kClientWidth = 561;
+constexpr int kClientWidth = MainWindow::kMainClientWidth;
 constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
@@ -383,6 +383,10 @@ void MainWindow::layoutChildren()
     glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
     if (!startHint->isHidden())
         placeStartHint();
+    if (paneColumn && !paneColumn->isHidden())
+        paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), h);
+    if (paneColumn && !paneColumn->isHidden() && !infoPanel->isHidden())
+        infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), h - infoPanel->y());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
@@ -441,6 +445,14 @@ bool MainWindow::eventFilter(QObject *o, QEvent *e)
         });
         return false;
     }
+    // A pane shown or hidden: the column and the window's width follow.
+    if (paneColumn && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
+        && (o == infoPanel || o == variantWindow)) {
+        QTimer::singleShot(0, this, [this] { layoutSidePanes(); });
+        return false;
+    }
+    if (paneColumn && o == infoPanel)
+        return false; // its size is the column's, not the user's
     if (e->type() == QEvent::Resize && o == infoPanel && infoPanel->isVisible()) {
         const QSize now = static_cast<QResizeEvent *>(e)->size();
         if (now != panelAsked)
@@ -488,10 +500,10 @@ void MainWindow::showStayOnTopMark()
     if (!canStayOnTop) {
         stayOnTopMark->setChecked(false);
         stayOnTopMark->setEnabled(false);
-        stayOnTopMark->setToolTip(
-            QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）"));
-        // The bar's double-click toggles nothing here either.
-        stayOnTopMark->parentWidget()->setToolTip(stayOnTopMark->toolTip());
+        const QString why =
+            QStringLiteral("このデスクトップでは最前面表示にできません（ウィンドウの重なりはデスクトップが決めます）");
+        stayOnTopMark->setToolTip(why);
+        stayOnTopMark->parentWidget()->setToolTip(why); // the bar's double-click does nothing either
         return;
     }
     stayOnTopMark->setChecked(stayingOnTop);

@@ -54,6 +54,8 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     using Options = MainWindowOptions;
+    // The width of the main window's own controls (wider only with panes).
+    static constexpr int kMainClientWidth = 561;
     explicit MainWindow(Options options = {}, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -196,6 +198,10 @@ private:
     // The panel and the variant window beside the main window, none over
     // another; move: whether the main window may move to make room.
     void arrangeSideWindows(MainWindowMove move);
+    // Where the program may not place its windows: the variant list and
+    // the panel as a column of panes at the main window's right.
+    bool sidePanes() const;
+    void layoutSidePanes();
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
@@ -232,6 +238,7 @@ private:
     // The panel's size as the user made it, and the last size asked of it
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
+    QWidget *paneColumn = nullptr;
     ZoomSettings zoomSettings;
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over

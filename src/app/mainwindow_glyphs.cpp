@@ -114,7 +114,8 @@ void MainWindow::showVariantsOfCurrentGlyph()
         variantWindow->showVariants(variants, base);
         // Room for it beside the main window, and for the panel beside both.
         arrangeSideWindows(MainWindowMove::Allowed);
-        platform->placeWhenFramed(variantWindow, [this](const QRect &) { arrangeSideWindows(MainWindowMove::Allowed); });
+        if (!sidePanes())
+            platform->placeWhenFramed(variantWindow, [this](const QRect &) { arrangeSideWindows(MainWindowMove::Allowed); });
     });
 }
 

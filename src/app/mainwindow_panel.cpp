@@ -47,6 +47,14 @@ void MainWindow::buildPanelParts()
     infoPanel = new GlyphInfoPanel(this);
     infoPanel->setAttribute(Qt::WA_ShowWithoutActivating);
     infoPanel->installEventFilter(this);
+    if (sidePanes()) {
+        paneColumn = new QWidget(this);
+        paneColumn->setObjectName(QStringLiteral("paneColumn"));
+        paneColumn->hide();
+        infoPanel->setParent(paneColumn, Qt::Widget);
+        infoPanel->setAutoFillBackground(true);
+        infoPanel->hide();
+    }
     connect(infoPanel, &GlyphInfoPanel::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
     // The message of a copy in the panel shows in the panel.
     auto *panelToast = new CopyToast(infoPanel);
@@ -164,6 +172,11 @@ void MainWindow::setVariantWindow(VariantWindow *window)
     variantWindow = window;
     if (!window)
         return;
+    if (paneColumn) {
+        window->becomePane(paneColumn);
+        window->installEventFilter(this);
+        window->hide();
+    }
     window->grid->setZoomedCell(zoomSettings.variantCell);
     connect(window->grid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.variantCell = cell; });
     connect(window->grid, &GlyphGridView::menuRequested, this,
@@ -362,6 +375,12 @@ void MainWindow::toggleInfoPanel()
         infoPanel->hide();
         return;
     }
+    if (paneColumn) {
+        infoPanel->show();
+        layoutSidePanes();
+        showInfoOfCurrentGlyph();
+        return;
+    }
     infoPanel->show();
     infoPanel->raise();
     // Beside the main window; again once the window manager's frame is
@@ -373,8 +392,39 @@ void MainWindow::toggleInfoPanel()
 
 void MainWindow::placeInfoPanel() { arrangeSideWindows(MainWindowMove::Never); }
 
+bool MainWindow::sidePanes() const { return !platform->canPlaceWindows(); }
+
+void MainWindow::layoutSidePanes()
+{
+    if (!paneColumn)
+        return;
+    const bool variants = variantWindow && !variantWindow->isHidden();
+    const bool panel = !infoPanel->isHidden();
+    if (!variants && !panel) {
+        paneColumn->hide();
+        setFixedWidth(kMainClientWidth);
+        return;
+    }
+    // One column at the right: the variant list above the panel.
+    const int width = std::max(variants ? variantWindow->width() : 0, panel ? panelWanted.width() : 0);
+    setFixedWidth(kMainClientWidth + width);
+    paneColumn->setGeometry(kMainClientWidth, 0, width, height());
+    int top = 0;
+    if (variants) {
+        variantWindow->move(0, 0);
+        top = variantWindow->height();
+    }
+    if (panel)
+        infoPanel->setGeometry(0, top, width, height() - top);
+    paneColumn->show();
+}
+
 void MainWindow::arrangeSideWindows(MainWindowMove move)
 {
+    if (paneColumn) {
+        layoutSidePanes();
+        return;
+    }
     const bool panelShown = infoPanel->isVisible();
     const bool variantsShown = variantWindow && variantWindow->isVisible();
     if (!panelShown && !variantsShown)

@@ -178,6 +178,12 @@ void PlainPlatform::openUrl(const QString &url)
         qCWarning(lcPlatform) << "the desktop could not open" << url;
 }
 
+bool PlainPlatform::canPlaceWindows() const
+{
+    // A Wayland compositor places every window itself.
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QIcon PlainPlatform::browserIcon() const
 {
     const Gio *gio = Gio::get();

@@ -15,6 +15,7 @@ public:
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     void openUrl(const QString &url) override;
     QIcon browserIcon() const override;
+    bool canPlaceWindows() const override;
     bool canStayOnTop() const override;
     QString insertionPath() const override;
     void activate(QWidget *window, const QString &token = {}) override;

@@ -47,6 +47,11 @@ public:
     virtual void activate(QWidget *window, const QString &token = {});
     // The icon of the desktop's web browser; null when there is none.
     virtual QIcon browserIcon() const = 0;
+    // Whether the program may place its windows (X11 yes, a Wayland
+    // compositor no): where it may not, the variant list and the
+    // information panel become panes of the main window.
+    virtual bool canPlaceWindows() const { return true; }
+
     // Calls place with the frame once the window manager has framed the
     // window: its frame's extents arrive some time after it is shown, so this
     // looks at 50, 250 and 700 ms. Nothing happens for a window never framed.

@@ -166,8 +166,11 @@ std::optional<SearchOutcome> otherAddress(const QString &text, CharacterData &da
 // default glyph (渡邉: 渡's family, then 邉's).
 std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &data, const RecordList &records)
 {
+    // Names are short; a pasted page is no name, and a family a character
+    // would take it seconds to list.
+    constexpr qsizetype kLongestName = 16;
     const QList<uint> cps = text.toUcs4();
-    if (cps.size() < 2)
+    if (cps.size() < 2 || cps.size() > kLongestName)
         return std::nullopt;
     SearchOutcome o;
     o.kind = Kind::Family;

@@ -100,8 +100,17 @@ void VariantWindow::showCode(const QModelIndex &cell)
     copyButton->setEnabled(k && variants.count() != 0);
 }
 
+void VariantWindow::becomePane(QWidget *holder)
+{
+    pane = true;
+    setParent(holder, Qt::Widget);
+    setAttribute(Qt::WA_ShowWithoutActivating, false);
+}
+
 void VariantWindow::dockTo(const QRect &mainFrame)
 {
+    if (pane)
+        return;
     dockedTo = mainFrame;
     const QScreen *on = QGuiApplication::screenAt(mainFrame.center());
     const QSize frame = platform.frameGeometry(this).size();
@@ -111,6 +120,10 @@ void VariantWindow::dockTo(const QRect &mainFrame)
 
 void VariantWindow::showDocked()
 {
+    if (pane) {
+        show();
+        return;
+    }
     if (!isVisible())
         move(dockPos); // where it is mapped
     show();

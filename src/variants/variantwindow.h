@@ -23,6 +23,10 @@ public:
     void showVariants(const QStringList &variants, const QString &base);
     // Places the window at the main window's right edge.
     void dockTo(const QRect &mainFrame);
+    // A pane of the main window instead of a window of its own: it is
+    // placed by its parent, never docked.
+    void becomePane(QWidget *holder);
+    bool isPane() const { return pane; }
     // Shows the window where it docks and keeps it there while the window
     // manager frames it.
     void showDocked();
@@ -67,4 +71,5 @@ private:
     QPoint dockPos;
     QRect dockedTo; // the main window's frame it docks at
     QElapsedTimer settling;
+    bool pane = false;
 };

@@ -2,10 +2,10 @@
 # The information panel and the variant window beside the main window on a
 # small screen (1024×768) and on a large one at scale 2 (1920×1080,
 # QT_SCALE_FACTOR=2): no window's frame overlaps another's, all on the screen.
-# usage: sidewindows.sh PROGRAM DATABASE [SHOTS_DIR]   exit 0 pass, 1 fail, 77 skipped
-# SHOTS_DIR: where to keep a screenshot of each screen (for the README).
+# usage: sidewindows.sh PROGRAM DATABASE   exit 0 pass, 1 fail, 77 skipped
+# SHOTS_DIR in the environment: where to keep a screenshot of each screen.
 set -uo pipefail
-program=$(readlink -f "$1") database=$(readlink -f "$2") shots=${3:-}
+program=$(readlink -f "$1") database=$(readlink -f "$2") shots=${SHOTS_DIR:-}
 for tool in Xvfb openbox xdotool xprop xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool: skipped"; exit 77; }
 done
@@ -70,7 +70,7 @@ run_screen() { # WIDTHxHEIGHT scale
   done
   local m p v
   m=$(frame_of "$main") p=$(frame_of "$panel") v=$(frame_of "$variants")
-  echo "  $size at scale $scale: main $m, panel $p, variants $v (logical pixels x $scale)"
+  echo "  $size at scale $scale: main $m, panel $p, variants $v (screen pixels)"
   local W=${size%x*} H=${size#*x} pair ok=1
   for pair in "main:$m" "panel:$p" "variants:$v"; do
     local r=(${pair#*:})

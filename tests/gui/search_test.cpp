@@ -499,9 +499,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IdleSearchBox, ::testing::Values(
     IdleCase{"AsLongAsItGoes", 32767, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Many distinct components end at once, with no error: no statement grows
-// with the number of parts. No character holds them all, so the families of
-// the characters the fixture has are listed, one after the other.
+// Many distinct components end at once in nothing found, with no error: no
+// statement grows with the number of parts, and a page is no name.
 TEST(PageInTheSearchBox, ManyComponentsEndWithoutAnError)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql", "addresses.sql"};
@@ -510,8 +509,8 @@ TEST(PageInTheSearchBox, ManyComponentsEndWithoutAnError)
         text += QString::fromUcs4(&c, 1);
     f.search(text, Qt::NoModifier);
     EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
-    EXPECT_FALSE(f.listedCodes().isEmpty());
-    EXPECT_EQ(f.titleCount(), int(f.form->glyphs().size()));
+    EXPECT_TRUE(f.listedCodes().isEmpty());
+    EXPECT_EQ(f.titleCount(), 0);
 }
 
 // The note over the grid: what the text was found as, and the other kana

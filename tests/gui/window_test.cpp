@@ -10,6 +10,7 @@
 #include "infopanel.h"
 #include "labelstyle.h"
 #include "recordgrid.h"
+#include "variantwindow.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -410,4 +411,58 @@ TEST(WebIcon, NeutralWhenTheDesktopNamesNoBrowser)
         GTEST_SKIP() << "a browser is installed";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->mjSearchIcon->pixmap().isNull(); }, 3000));
     EXPECT_FALSE(NeutralWebIcon(32, f.form->palette()).isNull());
+}
+
+namespace {
+// A desktop that places every window itself (a Wayland compositor).
+class NoPlacementPlatform : public TestPlatform {
+public:
+    bool canPlaceWindows() const override { return false; }
+};
+
+bool covers(const QWidget *w, const QRect &r) { return w->isVisible() && w->geometry().intersects(r); }
+}
+
+TEST(SidePanes, WhereWindowsCannotBePlacedTheVariantsAndThePanelArePanesBesideTheGrid)
+{
+    FixtureDb db{"schema.sql", "browse.sql"};
+    QTemporaryDir dir;
+    NoPlacementPlatform platform;
+    MainWindowOptions o;
+    o.databasePath = db.path();
+    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+    o.platform = &platform;
+    o.showErrors = false;
+    MainWindow w(o);
+    VariantWindow variants(platform, &w);
+    w.setVariantWindow(&variants);
+    showActive(&w);
+    const QRect own(0, 0, MainWindow::kMainClientWidth, w.height()); // the main window's own controls
+    EXPECT_EQ(w.width(), MainWindow::kMainClientWidth);
+
+    w.toggleInfoPanel();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth; }, 2000));
+    EXPECT_EQ(w.infoPanel->window(), &w); // a pane, not a window of its own
+    EXPECT_TRUE(w.infoPanel->isVisible());
+    EXPECT_FALSE(w.infoPanel->geometry().translated(w.infoPanel->parentWidget()->pos()).intersects(own));
+
+    ASSERT_TRUE(w.recordList().locate(RecordList::Column::MJcode, QStringLiteral("MJ028001")));
+    w.showVariantsOfCurrentGlyph();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variants.isVisible() && variants.window() == &w; }, 2000));
+    QCoreApplication::processEvents();
+    const QRect variantsAt = variants.geometry().translated(variants.parentWidget()->pos());
+    const QRect panelAt = w.infoPanel->geometry().translated(w.infoPanel->parentWidget()->pos());
+    EXPECT_FALSE(variantsAt.intersects(own));
+    EXPECT_FALSE(panelAt.intersects(own));
+    EXPECT_FALSE(variantsAt.intersects(panelAt)); // the list above the panel
+    EXPECT_LT(variantsAt.top(), panelAt.top());
+    EXPECT_TRUE(w.rect().contains(variantsAt));
+    EXPECT_TRUE(w.rect().contains(panelAt));
+    EXPECT_FALSE(covers(w.copyGlyphButton, variantsAt));
+
+    // Esc in the panel closes the pane; the window narrows to what is left
+    QTest::keyClick(w.infoPanel, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth + variants.width(); }, 2000));
+    variants.hide();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 2000));
 }

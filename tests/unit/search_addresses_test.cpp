@@ -58,6 +58,7 @@ const std::vector<AddressCase> &AddressCases()
         {"NameFamilyByFamily", "河村", None, K::Family, {"MJ015173", "MJ013614"}, "MJ015173"},
         {"NameInTheOtherOrder", "村河", None, K::Family, {"MJ013614", "MJ015173"}, "MJ013614"},
         {"NameWithKanaIsNoName", "河の村", None, K::Empty, {}, nullptr},
+        {"SeventeenCharactersAreNoName", "河村河村河村河村河村河村河村河村河", None, K::Empty, {}, nullptr},
         // with Shift or Ctrl, a first character without a radical means nothing
         {"CompatibilityCodeCtrl", "FA67", Ctrl, K::Empty, {}, nullptr},
         {"JukiCodeShift", "J+9089", Shift, K::Empty, {}, nullptr},
