@@ -18,17 +18,30 @@ using ForeignWindow = uint32_t;
 // focus).
 class ActiveWindowHistory {
 public:
-    // The window system's active window changed to w (0: none of its windows).
-    void activated(ForeignWindow w, bool ours)
+    // The window system's active window changed to w (0: none of its
+    // windows) at ms, a time in milliseconds.
+    void activated(ForeignWindow w, bool ours, qint64 ms)
     {
-        if (!ours)
-            before = w;
+        if (ours) {
+            // Between two X windows the window manager may pass through none
+            // for a moment: that was no Wayland window the user worked in.
+            if (before == 0 && lastX != 0 && ms - noneSince < kPassingMs)
+                before = lastX;
+            return;
+        }
+        if (w == 0 && before != 0) {
+            lastX = before;
+            noneSince = ms;
+        }
+        before = w;
     }
     // The last other window active before ours; 0 when unknown.
     ForeignWindow previous() const { return before; }
 
 private:
-    ForeignWindow before = 0;
+    static constexpr qint64 kPassingMs = 300;
+    ForeignWindow before = 0, lastX = 0;
+    qint64 noneSince = 0;
 };
 
 // What a paste needs of the window system.
@@ -64,7 +77,7 @@ const char *PasteResultName(PasteResult result);
 
 // How long a paste waits for each step, in milliseconds.
 struct PasteTiming {
-    int activateWaitMs = 600;
+    int activateWaitMs = 1500; // a loaded desktop may take a second to switch windows
     int releaseWaitMs = 1500;
     int pollMs = 15;
     int pauseMs = 100; // the clipboard keeps being served while the target reads it

@@ -67,6 +67,7 @@ struct PlainPlatform::Compositor {
 #ifdef GLYVANT_WITH_WLR
     std::unique_ptr<WlrToplevels> toplevels;
     std::unique_ptr<PasteSequence> paste;
+    bool tried = false; // once per run
     QPointer<QWidget> returnTo;
 #endif
 };
@@ -86,7 +87,7 @@ PlainPlatform::~PlainPlatform() = default;
 void PlainPlatform::connectToCompositor()
 {
 #ifdef GLYVANT_WITH_WLR
-    if (compositor->toplevels)
+    if (std::exchange(compositor->tried, true))
         return;
     compositor->toplevels = WlrToplevels::connectTo(
         {QGuiApplication::desktopFileName(), QGuiApplication::applicationName(), QStringLiteral("glyvant")});
@@ -117,6 +118,9 @@ void PlainPlatform::activate(QWidget *window, const QString &token)
 #ifdef GLYVANT_WITH_WLR
     // A window's own request needs a token the compositor may not give after
     // another window took the focus; the compositor's window list needs none.
+    // Asked before the connection that follows the start was made: make it now.
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        connectToCompositor();
     if (compositor->toplevels)
         compositor->toplevels->activateOurs(window->windowTitle());
 #endif

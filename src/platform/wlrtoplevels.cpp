@@ -124,7 +124,7 @@ const zwlr_foreign_toplevel_handle_v1_listener kToplevelListener = {
             st.active = t->id;
             // Only activations count: the one that loses the focus says so
             // before or after the one that gains it.
-            st.history.activated(t->id, st.isOurs(*t));
+            st.history.activated(t->id, st.isOurs(*t), nowMs());
         } else if (!t->activatedNow && t->activated && st.active == t->id) {
             st.active = 0;
         }

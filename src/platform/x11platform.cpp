@@ -4,6 +4,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -254,6 +255,7 @@ class X11Platform::ActiveWindowWatch : public QAbstractNativeEventFilter {
 public:
     explicit ActiveWindowWatch(ActiveWindowHistory &history) : history(history)
     {
+        clock.start();
         xcb_connection_t *c = connection();
         activeAtom = atom(c, "_NET_ACTIVE_WINDOW");
         rootWindow = root(c);
@@ -265,7 +267,7 @@ public:
         free(a);
         xcb_change_window_attributes(c, rootWindow, XCB_CW_EVENT_MASK, &mask);
         const xcb_window_t now = ::activeWindow(c);
-        history.activated(now, isOurs(now));
+        history.activated(now, isOurs(now), clock.elapsed());
     }
     bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
     {
@@ -278,13 +280,14 @@ public:
         if (p->window == rootWindow && p->atom == activeAtom)
             if (xcb_connection_t *c = connection()) {
                 const xcb_window_t w = ::activeWindow(c);
-                history.activated(w, isOurs(w));
+                history.activated(w, isOurs(w), clock.elapsed());
             }
         return false;
     }
 
 private:
     ActiveWindowHistory &history;
+    QElapsedTimer clock;
     xcb_atom_t activeAtom = XCB_ATOM_NONE;
     xcb_window_t rootWindow = XCB_WINDOW_NONE;
 };

@@ -177,6 +177,13 @@ xdotool windowactivate --sync "$below" 2>/dev/null
 wait_for 5 active_is "$below"
 # A Wayland window takes the focus: Xwayland's window manager says none is active.
 xprop -root -f _NET_ACTIVE_WINDOW 32x -set _NET_ACTIVE_WINDOW 0
+# The user works there a while: a moment of none between two X windows is
+# only the window manager passing the focus on.
+none_since=${EPOCHREALTIME/./}
+none_for_half_a_second() {
+  xprop -root _NET_ACTIVE_WINDOW | grep -qv '# 0x[1-9a-f]' && [ $((${EPOCHREALTIME/./} - none_since)) -ge 500000 ]
+}
+wait_for 5 none_for_half_a_second || fail "the active window did not stay none"
 xdotool windowactivate --sync "$main" 2>/dev/null
 wait_for 5 active_is "$main"
 insert_in_xwayland || fail "the insertion after a Wayland window never ended"
@@ -192,7 +199,7 @@ insert_in_xwayland || fail "the insertion after an X window never ended"
 wait_for 5 active_is "$main"
 got_below=$(received below)
 [ "$got_below" = "$glyph" ] && pass "Xwayland: nothing typed after the Wayland window; the glyph pasted after the X window" \
-  || fail "the X window below received '$got_below', wanted '$glyph' once"
+  || fail "the X window below received '$got_below', wanted '$glyph' once ($(grep '^glyvant.platform: insertion: ' "$work/xwayland.log" | tail -1))"
 
 kill "$main_pid" 2>/dev/null
 [ $failures -eq 0 ] || { echo "$failures failed"; exit 1; }

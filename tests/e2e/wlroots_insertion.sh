@@ -163,7 +163,8 @@ if command -v Xwayland >/dev/null; then
   in_session swaymsg exec "echo \$DISPLAY > '$home/display'" >/dev/null
   has_display() { [ -s "$home/display" ]; }
   wait_until 10 has_display && xdisplay=$(cat "$home/display")
-  [ -n "$xdisplay" ] && insert_from xwayland Glyvant search menu pasted || fail "no Xwayland display"
+  [ -n "$xdisplay" ] && insert_from xwayland Glyvant search "$([ -x "$wlclick" ] && echo click || echo menu)" pasted \
+    || fail "no Xwayland display"
 fi
 # One instance per session: a Wayland start while an Xwayland one runs hands
 # over to it and ends, with no window of its own.

@@ -92,7 +92,7 @@ TEST(StayOnTop, WhereTheWindowSystemCannotTheMarkSaysSoAndNothingToggles)
     EXPECT_FALSE(f.form->stayOnTopMark->toolTip().isEmpty());
     QWidget *bar = f.form->findChild<QWidget *>(QStringLiteral("topBar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->toolTip(), f.form->stayOnTopMark->toolTip()); // the mark lets the mouse through to the bar
+    EXPECT_EQ(bar->toolTip(), f.form->stayOnTopMark->toolTip()); // its double-click toggles nothing either
     QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(330, 40));
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));

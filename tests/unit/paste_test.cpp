@@ -91,9 +91,14 @@ TEST(PasteNotice, EveryFailureSaysTheTextIsOnTheClipboardAndNothingWasPasted)
 
 // Under Xwayland the previous window is the one active before ours; a
 // Wayland window shows as none.
+struct Activation {
+    ForeignWindow window;
+    bool ours;
+    qint64 ms = 0; // milliseconds after the one before
+};
 struct HistoryCase {
     const char *name;
-    std::vector<std::pair<ForeignWindow, bool>> activations; // window, ours
+    std::vector<Activation> activations;
     ForeignWindow previous;
 };
 void PrintTo(const HistoryCase &c, std::ostream *os) { *os << c.name; }
@@ -101,8 +106,9 @@ class PreviousXWindow : public ::testing::TestWithParam<HistoryCase> {};
 TEST_P(PreviousXWindow, KnownOnlyWhenTheUserCameFromAnXWindow)
 {
     ActiveWindowHistory history;
-    for (const auto &[w, ours] : GetParam().activations)
-        history.activated(w, ours);
+    qint64 ms = 10000;
+    for (const Activation &a : GetParam().activations)
+        history.activated(a.window, a.ours, ms += a.ms ? a.ms : 2000);
     EXPECT_EQ(history.previous(), GetParam().previous);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PreviousXWindow, ::testing::Values(
@@ -111,5 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviousXWindow, ::testing::Values(
     HistoryCase{"FromAWaylandWindow", {{0x200, false}, {0, false}, {0x1, true}}, 0},
     HistoryCase{"BetweenOurOwnWindows", {{0x200, false}, {0x1, true}, {0x2, true}, {0x1, true}}, 0x200},
     HistoryCase{"StartedFromAWaylandLauncher", {{0, false}, {0x1, true}}, 0},
-    HistoryCase{"TheLastOfSeveral", {{0x200, false}, {0x300, false}, {0x1, true}}, 0x300}),
+    HistoryCase{"TheLastOfSeveral", {{0x200, false}, {0x300, false}, {0x1, true}}, 0x300},
+    HistoryCase{"NoneForAMomentOnTheWayToOurs", {{0x200, false}, {0, false}, {0x1, true, 50}}, 0x200},
+    HistoryCase{"AWaylandWindowUsedForAWhile", {{0x200, false}, {0, false}, {0x1, true, 1500}}, 0}),
     [](const auto &info) { return std::string(info.param.name); });
