@@ -61,13 +61,23 @@ echo "  glyvant: ${app[*]}"
 echo "  bare:    ${bare[*]}"
 echo "  empty:   ${empty[*]}"
 
+# first_line_with TEXT PROPERTY: 0 as soon as the property of $window holds
+# TEXT (it is watched, not polled), 1 when it does not within 10 s.
+first_line_with() {
+  local line
+  while read -r line; do
+    [[ $line == *"$1"* ]] && return 0
+  done < <(timeout 10 xprop -id "$window" -spy "$2" 2>/dev/null)
+  return 1
+}
+
 # Until the glyphs are there: the title reports the first record's count, on
 # a window on the screen (the title is set before the window is mapped). The
 # title's changes are events of the X server: nothing polls beside the program.
 declare -a ready
 for i in $(seq "$runs"); do
   measure "$work/bin/glyvant"
-  if timeout 10 xprop -id "$window" -spy _NET_WM_NAME 2>/dev/null | grep -q -m1 '検索数'; then
+  if first_line_with '検索数' _NET_WM_NAME; then
     ready+=($((($(date +%s%N) - t0) / 1000000)))
   fi
   close
@@ -77,7 +87,6 @@ echo "  glyvant: ${ready[*]}"
 
 measure "$work/bin/glyvant"
 # after the first paint the rest of the records are read and the icon is set
-timeout 10 xprop -id "$window" -spy _NET_WM_ICON 2>/dev/null | grep -q -m1 '= ' \
-  || echo "the window icon was not set within 10 s" >&2
+first_line_with '= ' _NET_WM_ICON || echo "the window icon was not set within 10 s" >&2
 echo "glyvant resident memory after start: $(awk '/VmRSS/ {r=$2} /RssAnon/ {a=$2} /RssFile/ {f=$2} END {printf "%.1f MB (anonymous %.1f, files %.1f)", r/1024, a/1024, f/1024}' /proc/$pid/status)"
 close

@@ -12,7 +12,7 @@
 #include <QWidget>
 
 struct WindowScript {
-    ForeignWindow previous = 0x100;  // 0: unknown
+    ForeignWindow previous = 0x100;  // none known when 0
     bool canType = true;             // key codes for Ctrl and V
     int activeAfterPolls = 2;        // polls until the request takes effect; -1 never
     ForeignWindow becomesActive = 0; // the window that the request makes active; 0: the one asked for
