@@ -103,11 +103,29 @@ close_main() {
     stop_pids "$main_pid"
   fi
 }
+# Text beyond ASCII goes in by the clipboard: xdotool types such a character
+# by remapping a key for a moment, which a busy program may read too late.
+offer_pid=""
+paste_text() { # text
+  [ -x "$paste_target" ] || { xdotool type --delay 20 "$1"; return; }
+  [ -n "$offer_pid" ] && stop_pids "$offer_pid"
+  local out="$work/offer.out"
+  : >"$out"
+  "$paste_target" --offer "$1" >"$out" 2>/dev/null &
+  offer_pid=$!
+  pids+=($offer_pid)
+  wait_until 10 grep -q offered "$out" || fail "the clipboard was not offered '$1'"
+  xdotool key ctrl+v
+}
 search() { # text: typed into the search box, then Enter
   activate "$main"
   xdotool mousemove --window "$main" 120 22 click --repeat 3 1
   xdotool key --clearmodifiers ctrl+a BackSpace
-  xdotool type --delay 20 "$1"
+  if [ -n "$(printf %s "$1" | LC_ALL=C tr -d '\000-\177')" ]; then
+    paste_text "$1"
+  else
+    xdotool type --delay 20 "$1"
+  fi
   xdotool key Return
 }
 search_family() { # text, code point in the ucs column: 1 when the family is not listed

@@ -1,13 +1,24 @@
 // A text field of another program for the end-to-end checks: whatever is
 // typed or pasted into it is written out, one line per change, so that a
 // check can wait for the text instead of sleeping.
+// With --offer TEXT it puts TEXT on the clipboard instead, says "offered"
+// and serves it until it is stopped: text no keyboard map holds reaches the
+// program under test by Ctrl+V, where a synthetic key for it could be lost.
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--offer") == 0) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(argv[2]));
+        std::puts("offered");
+        std::fflush(stdout);
+        return app.exec();
+    }
     QLineEdit field;
     field.setWindowTitle(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("target"));
     field.resize(320, 40);
