@@ -69,7 +69,7 @@ case "$mode" in
       nice cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
     ) >"$build/sanitizer-builds.log" 2>&1 &
     side=$!
-    trap 'kill $side 2>/dev/null' EXIT
+    trap 'kill $side 2>/dev/null || true' EXIT
     (cd "$build" && ctest --output-on-failure -j 3)
     wait $side || { tail -40 "$build/sanitizer-builds.log"; echo "the sanitizer or fuzz build failed" >&2; exit 1; }
     mkdir -p "$asan/data" && ln -sf "$build/data/IPAmj.db3" "$asan/data/IPAmj.db3"
