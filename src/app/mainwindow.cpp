@@ -100,11 +100,14 @@ MainWindow::MainWindow(Options options, QWidget *parent)
         if (variantWindow && variantWindow->isVisible())
             variantWindow->raise();
     });
-    connect(platform, &Platform::insertionImpossible, this, [this](const QString &message) {
+    auto tellInsertion = [this](const QString &message) {
         CopyNotice notice = copyNotice(QGuiApplication::clipboard()->text(), CopyTarget::Clipboard);
         notice.where = message;
         copyToast->showNotice(notice);
-    });
+    };
+    connect(platform, &Platform::insertionImpossible, this, tellInsertion);
+    connect(platform, &Platform::insertionAsking, this, tellInsertion);
+    connect(platform, &Platform::restoreTokenChanged, this, &MainWindow::saveRestoreToken);
 
     setFixedWidth(kClientWidth);
     resize(kClientWidth, kClientHeight);

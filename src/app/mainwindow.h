@@ -213,6 +213,7 @@ private:
     void loadViewSettings();
     void setCellCode(CellCode code);
     void saveViewSettings();
+    void saveRestoreToken(const QString &token);
     void announceCopy(const QString &text, CopyTarget target);
     // Runs an action; a database or code error becomes a message box.
     void guarded(const std::function<void()> &fn);

@@ -279,6 +279,8 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         return a;
     };
     const QString dbl = QStringLiteral("ダブルクリック");
+    // What an insertion does on this desktop, not what it does elsewhere.
+    auto inserts = [this](const QString &paste) { return InsertionEntryText(paste, platform->insertion()); };
     // The view setting: which code each cell shows over its glyph; the
     // entry names the one it switches to.
     auto addCellCodeEntry = [&] {
@@ -294,9 +296,9 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         add("copyGlyphReferences", QStringLiteral("&&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
             [this] { variantWindow->copyAs(TextForm::References); });
         menu->addSeparator();
-        add("insertGlyph", QStringLiteral("前のウィンドウに貼り付け"), QString(),
+        add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), QString(),
             [this] { actOnVariant(DoubleClickAction::InsertGlyph); });
-        add("insertReferences", QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け"), QString(),
+        add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QString(),
             [this] { actOnVariant(DoubleClickAction::InsertReferences); });
         menu->addSeparator();
         add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QString(),
@@ -327,11 +329,11 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
     add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+B"),
         [this] { copyCurrent(GlyphPart::Base, TextForm::References); });
     menu->addSeparator();
-    add("insertGlyph", QStringLiteral("前のウィンドウに貼り付け"), dbl,
+    add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), dbl,
         [this] { actOnCurrentGlyph(DoubleClickAction::InsertGlyph); });
-    add("insertBase", QStringLiteral("基底文字を前のウィンドウに貼り付け"), QStringLiteral("Ctrl+") + dbl,
+    add("insertBase", inserts(QStringLiteral("基底文字を前のウィンドウに貼り付け")), QStringLiteral("Ctrl+") + dbl,
         [this] { actOnCurrentGlyph(DoubleClickAction::InsertBase); });
-    add("insertReferences", QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け"), QStringLiteral("Shift+") + dbl,
+    add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QStringLiteral("Shift+") + dbl,
         [this] { actOnCurrentGlyph(DoubleClickAction::InsertReferences); });
     menu->addSeparator();
     add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QStringLiteral("Alt+") + dbl,
@@ -536,6 +538,18 @@ void MainWindow::loadViewSettings()
     infoPanel->resize(panelSettings.size);
     panelWanted = panelSettings.size;
     setCellCode(ReadCellCode(text));
+    platform->setRestoreToken(ReadRestoreToken(text));
+}
+
+void MainWindow::saveRestoreToken(const QString &token)
+{
+    // At once: the desktop's tokens serve once, and the run may not end well.
+    if (settingsFiles.write.isEmpty())
+        return;
+    QString error;
+    if (!PrepareSettingsWrite(settingsFiles, &error)
+        || !WriteSettingsText(settingsFiles.write, WriteRestoreToken(ReadSettingsText(settingsFiles.write), token), &error))
+        qCWarning(lcPlatform).noquote() << "the desktop's consent is not kept:" << error;
 }
 
 void MainWindow::setCellCode(CellCode code)

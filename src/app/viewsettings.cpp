@@ -65,3 +65,18 @@ QString WriteCellCode(const QString &content, CellCode code)
 {
     return WriteProfileString(content, kView, QStringLiteral("CellCode"), QString::number(int(code)));
 }
+
+QString ReadRestoreToken(const QString &content)
+{
+    bool found = false;
+    const QString token = ReadProfileString(content, QStringLiteral("RemoteDesktop"), QStringLiteral("RestoreToken"), &found).trimmed();
+    // A token is a short printable word; anything else is not one the desktop gave.
+    const bool plain = token.size() <= 256
+                       && std::all_of(token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
+    return found && plain ? token : QString();
+}
+
+QString WriteRestoreToken(const QString &content, const QString &token)
+{
+    return WriteProfileString(content, QStringLiteral("RemoteDesktop"), QStringLiteral("RestoreToken"), token);
+}

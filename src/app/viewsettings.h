@@ -30,3 +30,8 @@ QString WriteZoomSettings(const QString &content, const ZoomSettings &s);
 enum class CellCode { None = 0, Selector = 1, MJCode = 2 };
 CellCode ReadCellCode(const QString &content);
 QString WriteCellCode(const QString &content, CellCode code);
+
+// [RemoteDesktop] RestoreToken: the desktop's consent to the insertion's
+// keys, kept from the last run so that the desktop need not ask again.
+QString ReadRestoreToken(const QString &content);
+QString WriteRestoreToken(const QString &content, const QString &token);

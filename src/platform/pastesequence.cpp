@@ -23,6 +23,9 @@ QString PasteFailureNotice(PasteResult result)
     case PasteResult::Unsupported:
         why = QStringLiteral("このウィンドウシステムでは他のウィンドウに送れないため");
         break;
+    case PasteResult::Refused:
+        why = QStringLiteral("デスクトップがキー操作を許可しなかったため");
+        break;
     }
     return QStringLiteral("クリップボードにコピーしました．%1，貼り付けていません．貼り付けは Ctrl+V で．").arg(why);
 }
@@ -42,6 +45,8 @@ const char *PasteResultName(PasteResult result)
         return "not pasted: modifier keys stayed held";
     case PasteResult::Unsupported:
         return "not pasted: no insertion on this window system";
+    case PasteResult::Refused:
+        return "not pasted: the desktop's consent to send keys was refused or withdrawn";
     }
     return "?";
 }

@@ -67,6 +67,7 @@ enum class PasteResult {
     NoPasteKeys,      // Ctrl+V cannot be typed here
     KeysHeld,         // modifiers stayed held: Ctrl+V would have been another key
     Unsupported,      // this window system has no way to paste into another program
+    Refused,          // the desktop's consent to send keys was refused or withdrawn
 };
 
 // The end of the notice for a paste that did not happen, after "… を":

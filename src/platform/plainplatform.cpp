@@ -3,12 +3,14 @@
 
 #include "plainplatform.h"
 #include "pastesequence.h"
+#include "remotedesktop.h"
 #include "session.h"
 #ifdef GLYVANT_WITH_WLR
 #include "wlrtoplevels.h"
 #endif
 
 #include <QClipboard>
+#include <QDBusConnection>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QLibrary>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 #include <utility>
 
 namespace {
@@ -63,44 +66,134 @@ GAppInfo *defaultBrowser(const Gio &gio)
 }
 }
 
+namespace {
+// Our windows as the portal's insertion needs them.
+class PortalHost : public RemoteDesktopPortal::Host {
+public:
+    bool oursActive() override { return QGuiApplication::applicationState() == Qt::ApplicationActive; }
+    bool modifiersHeld() override
+    {
+        return QGuiApplication::queryKeyboardModifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    }
+    QString parentWindow() override
+    {
+        // The dialog goes over our window where the portal can tell it (X11).
+        QWindow *w = QGuiApplication::focusWindow();
+        if (!w || QGuiApplication::platformName() != QLatin1String("xcb"))
+            return {};
+        return QStringLiteral("x11:%1").arg(w->winId(), 0, 16);
+    }
+};
+}
+
 struct PlainPlatform::Compositor {
+    bool tried = false; // once per run
+    QPointer<QWidget> returnTo;
 #ifdef GLYVANT_WITH_WLR
     std::unique_ptr<WlrToplevels> toplevels;
     std::unique_ptr<PasteSequence> paste;
-    bool tried = false; // once per run
-    QPointer<QWidget> returnTo;
 #endif
+    PortalHost host;
+    std::unique_ptr<RemoteDesktopPortal> portal;
+    QString restoreToken;
 };
 
 PlainPlatform::PlainPlatform() : compositor(std::make_unique<Compositor>())
 {
-#ifdef GLYVANT_WITH_WLR
     // After the start, never before the first paint: the compositor's windows
-    // are followed from then on, so that the one the user came from is known.
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    // are followed from then on, so that the one the user came from is known,
+    // and the desktop's portal is asked whether it is there.
+    if (SessionEnvironment::current().isWayland())
         QTimer::singleShot(1000, this, &PlainPlatform::connectToCompositor);
-#endif
 }
 
 PlainPlatform::~PlainPlatform() = default;
 
 void PlainPlatform::connectToCompositor()
 {
-#ifdef GLYVANT_WITH_WLR
     if (std::exchange(compositor->tried, true))
         return;
-    compositor->toplevels = WlrToplevels::connectTo(
-        {QGuiApplication::desktopFileName(), QGuiApplication::applicationName(), QStringLiteral("glyvant")});
+#ifdef GLYVANT_WITH_WLR
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        compositor->toplevels = WlrToplevels::connectTo(
+            {QGuiApplication::desktopFileName(), QGuiApplication::applicationName(), QStringLiteral("glyvant")});
     if (!compositor->toplevels) {
-        qCInfo(lcPlatform) << "the compositor offers no foreign toplevels and virtual keyboard; insertion stays as said";
-        return;
+        qCInfo(lcPlatform) << "the compositor offers no foreign toplevels and virtual keyboard; asking for the desktop's portal";
+        return connectToPortal();
     }
     compositor->paste = std::make_unique<PasteSequence>(*compositor->toplevels);
     connect(compositor->paste.get(), &PasteSequence::started, this, &Platform::insertionStarted);
     connect(compositor->paste.get(), &PasteSequence::finished, this,
             [this](PasteResult r) { reportPaste(r, std::exchange(compositor->returnTo, nullptr)); });
     qCInfo(lcPlatform).noquote() << "insertion:" << insertionPath();
+#else
+    connectToPortal();
 #endif
+}
+
+void PlainPlatform::connectToPortal()
+{
+    // The session bus is connected here, not at start.
+    compositor->portal = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus(), compositor->host);
+    RemoteDesktopPortal *portal = compositor->portal.get();
+    portal->setRestoreToken(compositor->restoreToken);
+    connect(portal, &RemoteDesktopPortal::probed, this,
+            [this] { qCInfo(lcPlatform).noquote() << "insertion:" << insertionPath(); });
+    connect(portal, &RemoteDesktopPortal::consentAsked, this, &Platform::insertionAsking);
+    connect(portal, &RemoteDesktopPortal::restoreTokenChanged, this, [this](const QString &token) {
+        compositor->restoreToken = token;
+        emit restoreTokenChanged(token);
+    });
+    connect(portal, &RemoteDesktopPortal::started, this, &Platform::insertionStarted);
+    connect(portal, &RemoteDesktopPortal::finished, this,
+            [this](PasteResult r) { reportPaste(r, std::exchange(compositor->returnTo, nullptr)); });
+    portal->probe();
+}
+
+bool PlainPlatform::portalInserts() const
+{
+    if (!compositor->portal)
+        return false;
+    switch (compositor->portal->state()) {
+    case RemoteDesktopPortal::State::Offered:
+    case RemoteDesktopPortal::State::Asking:
+    case RemoteDesktopPortal::State::Granted:
+        return true;
+    default:
+        return false;
+    }
+}
+
+Platform::Insertion PlainPlatform::portalInsertion() const
+{
+    if (!portalInserts())
+        return Insertion::CopyOnly;
+    const bool asks = compositor->portal->state() != RemoteDesktopPortal::State::Granted && compositor->restoreToken.isEmpty();
+    return asks ? Insertion::PastesAfterConsent : Insertion::Pastes;
+}
+
+void PlainPlatform::insertThroughPortal(const QString &text, const QList<QWidget *> &ourWindows)
+{
+    if (compositor->portal->isRunning()) {
+        qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
+        return;
+    }
+    compositor->returnTo = ourWindows.value(0);
+    compositor->portal->insert(text);
+}
+
+void PlainPlatform::setRestoreToken(const QString &token)
+{
+    compositor->restoreToken = token;
+    if (compositor->portal)
+        compositor->portal->setRestoreToken(token);
+}
+
+Platform::Insertion PlainPlatform::insertion() const
+{
+    if (compositorInserts())
+        return Insertion::Pastes;
+    return portalInsertion();
 }
 
 bool PlainPlatform::compositorInserts() const
@@ -150,11 +243,13 @@ void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &ourW
         compositor->paste->start();
         return;
     }
-#else
-    Q_UNUSED(ourWindows)
 #endif
-    qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(PasteResult::Unsupported);
-    emit insertionImpossible(PasteFailureNotice(PasteResult::Unsupported));
+    if (portalInserts())
+        return insertThroughPortal(text, ourWindows);
+    const bool refused = compositor->portal && compositor->portal->state() == RemoteDesktopPortal::State::Refused;
+    const PasteResult why = refused ? PasteResult::Refused : PasteResult::Unsupported;
+    qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(why);
+    emit insertionImpossible(PasteFailureNotice(why));
 }
 
 bool PlainPlatform::canStayOnTop() const
@@ -169,6 +264,12 @@ QString PlainPlatform::insertionPath() const
     if (compositorInserts())
         return QStringLiteral("wlroots: typed through a virtual keyboard into the window active before ours (foreign "
                               "toplevels), once it is active again");
+    if (portalInserts())
+        return QStringLiteral("remote desktop portal (version %1): copied, then Alt+Tab and Ctrl+V as key codes once ours "
+                              "have lost the keyboard; the desktop asks the user first")
+            .arg(compositor->portal->version());
+    if (compositor->portal && compositor->portal->state() == RemoteDesktopPortal::State::Refused)
+        return QStringLiteral("none: the desktop's consent was refused; the text is copied, the user pastes it");
     return QStringLiteral("none: the text is copied, the user pastes it");
 }
 

@@ -88,6 +88,21 @@ void Platform::activate(QWidget *window, const QString &token)
     window->activateWindow();
 }
 
+QString InsertionEntryText(const QString &paste, Platform::Insertion insertion)
+{
+    switch (insertion) {
+    case Platform::Insertion::Pastes:
+        return paste;
+    case Platform::Insertion::PastesAfterConsent:
+        return paste + QStringLiteral(" (デスクトップの許可を求めます)");
+    case Platform::Insertion::CopyOnly:
+        break;
+    }
+    QString copy = paste;
+    copy.replace(QStringLiteral("前のウィンドウに貼り付け"), QStringLiteral("コピー"));
+    return copy + QStringLiteral(" (このデスクトップでは貼り付けまではできません)");
+}
+
 std::unique_ptr<Platform> CreatePlatform()
 {
     std::unique_ptr<Platform> p;

@@ -41,6 +41,16 @@ public:
     virtual bool canStayOnTop() const = 0;
     // How an insertion reaches the previous window here, for the log.
     virtual QString insertionPath() const = 0;
+    // What a double-click's insertion does here, for the menu and the help.
+    enum class Insertion {
+        Pastes,             // into the window the user came from
+        PastesAfterConsent, // the same once the desktop's dialog allowed it
+        CopyOnly,           // the user pastes
+    };
+    virtual Insertion insertion() const { return Insertion::Pastes; }
+    // The desktop's consent of an earlier run (RemoteDesktop portal), as
+    // kept in the settings; restoreTokenChanged() gives the one to keep.
+    virtual void setRestoreToken(const QString &token) { Q_UNUSED(token) }
     // Raises and activates one of our windows. token: the activation token
     // of a launcher (a second start) that allows it where the window system
     // asks for one.
@@ -71,7 +81,16 @@ signals:
     // Nothing was pasted: the text stays on the clipboard. message ends the
     // notice after "… を": where the text is, why, what the user can do.
     void insertionImpossible(const QString &message);
+    // The desktop is about to ask the user for its consent: message says
+    // what is asked and why.
+    void insertionAsking(const QString &message);
+    // The desktop's consent to keep for the next run; empty: none.
+    void restoreTokenChanged(const QString &token);
 };
+
+// A menu entry that inserts, as what it will do here: paste is the entry's
+// text for a paste ("前のウィンドウに貼り付け").
+QString InsertionEntryText(const QString &paste, Platform::Insertion insertion);
 
 // The platform for this run: X11 when the program runs on an X server and
 // was built with X11 support (Xwayland in a Wayland session), otherwise the

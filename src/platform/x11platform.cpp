@@ -314,10 +314,22 @@ QString X11Platform::insertionPath() const
 {
     if (compositorInserts())
         return PlainPlatform::insertionPath();
+    if (session == Session::Xwayland && portalInserts())
+        return QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours; after a Wayland "
+                              "window: ") + PlainPlatform::insertionPath();
     return session == Session::Xwayland
                ? QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours, once it is active "
                                 "again; copy only when the user came from a Wayland window")
                : QStringLiteral("X11: Ctrl+V (XTest) into the first window below ours, once it is active");
+}
+
+Platform::Insertion X11Platform::insertion() const
+{
+    if (session == Session::X11 || compositorInserts())
+        return Insertion::Pastes;
+    // Into an X window always; into a Wayland one through the portal.
+    const Insertion portal = portalInsertion();
+    return portal == Insertion::CopyOnly ? Insertion::Pastes : portal;
 }
 
 bool X11Platform::canStayOnTop() const
@@ -386,6 +398,9 @@ void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWin
     // The compositor sees Wayland windows too, which Xwayland does not.
     if (compositorInserts())
         return PlainPlatform::insertText(text, ourWindows);
+    // The user came from a Wayland window, which only the desktop's portal reaches.
+    if (session == Session::Xwayland && history.previous() == 0 && portalInserts() && !paste->isRunning())
+        return insertThroughPortal(text, ourWindows);
     if (paste->isRunning()) {
         qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
         return;

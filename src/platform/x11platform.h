@@ -22,6 +22,7 @@ public:
     void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     bool canStayOnTop() const override;
     QString insertionPath() const override;
+    Insertion insertion() const override;
     void activate(QWidget *window, const QString &token = {}) override;
 
 private:

@@ -79,7 +79,7 @@ TEST(Paste, ASecondStartWhileRunningIsIgnored)
 TEST(PasteNotice, EveryFailureSaysTheTextIsOnTheClipboardAndNothingWasPasted)
 {
     for (PasteResult r : {PasteResult::NoPreviousWindow, PasteResult::NotActivated, PasteResult::NoPasteKeys,
-                          PasteResult::KeysHeld, PasteResult::Unsupported}) {
+                          PasteResult::KeysHeld, PasteResult::Unsupported, PasteResult::Refused}) {
         const QString notice = PasteFailureNotice(r);
         SCOPED_TRACE(PasteResultName(r));
         EXPECT_TRUE(notice.startsWith(QStringLiteral("クリップボードにコピーしました．"))) << notice.toStdString();
