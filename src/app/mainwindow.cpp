@@ -107,6 +107,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     };
     connect(platform, &Platform::insertionImpossible, this, tellInsertion);
     connect(platform, &Platform::insertionAsking, this, tellInsertion);
+    connect(platform, &Platform::insertionUnconfirmed, this, tellInsertion);
     connect(platform, &Platform::restoreTokenChanged, this, &MainWindow::saveRestoreToken);
 
     setFixedWidth(kClientWidth);

@@ -131,6 +131,7 @@ void MainWindow::buildPanelParts()
             announceCopy(std::exchange(pendingInsertion, QString()), CopyTarget::PreviousWindow);
     });
     connect(platform, &Platform::insertionImpossible, this, [this] { pendingInsertion.clear(); });
+    connect(platform, &Platform::insertionUnconfirmed, this, [this] { pendingInsertion.clear(); });
 
     searchBox->setAccessibleName(QStringLiteral("検索"));
     searchBox->setAccessibleDescription(searchBox->toolTip());

@@ -8,6 +8,9 @@ QString PasteFailureNotice(PasteResult result)
     switch (result) {
     case PasteResult::Pasted:
         return QStringLiteral("前のウィンドウに貼り付けました");
+    case PasteResult::Sent:
+        return QStringLiteral("クリップボードにコピーし，Alt+Tab で戻った前のウィンドウに Ctrl+V を送りました"
+                              "（このデスクトップでは貼り付いたかを確かめられません）");
     case PasteResult::NoPreviousWindow:
         why = QStringLiteral("貼り付け先のウィンドウが分からないため");
         break;
@@ -35,6 +38,8 @@ const char *PasteResultName(PasteResult result)
     switch (result) {
     case PasteResult::Pasted:
         return "pasted";
+    case PasteResult::Sent:
+        return "Ctrl+V sent to the window the desktop switched to (not confirmable here)";
     case PasteResult::NoPreviousWindow:
         return "not pasted: the window the user came from is not known";
     case PasteResult::NotActivated:

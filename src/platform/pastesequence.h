@@ -62,6 +62,7 @@ public:
 
 enum class PasteResult {
     Pasted,           // Ctrl+V went to the window the user came from
+    Sent,             // Ctrl+V went to the window the desktop switched to, which cannot be checked
     NoPreviousWindow, // which window that was cannot be told
     NotActivated,     // it did not become active in time
     NoPasteKeys,      // Ctrl+V cannot be typed here

@@ -268,6 +268,9 @@ QString PlainPlatform::insertionPath() const
         return QStringLiteral("remote desktop portal (version %1): copied, then Alt+Tab and Ctrl+V as key codes once ours "
                               "have lost the keyboard; the desktop asks the user first")
             .arg(compositor->portal->version());
+    const bool deciding = !compositor->tried || (compositor->portal && compositor->portal->state() <= RemoteDesktopPortal::State::Probing);
+    if (SessionEnvironment::current().isWayland() && deciding)
+        return QStringLiteral("decided after the start (the compositor's window list, the desktop's portal, or copy only)");
     if (compositor->portal && compositor->portal->state() == RemoteDesktopPortal::State::Refused)
         return QStringLiteral("none: the desktop's consent was refused; the text is copied, the user pastes it");
     return QStringLiteral("none: the text is copied, the user pastes it");

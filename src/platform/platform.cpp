@@ -68,8 +68,11 @@ void Platform::placeWhenFramed(QWidget *window, std::function<void(const QRect &
 void Platform::reportPaste(PasteResult result, QWidget *returnTo)
 {
     // Only these leave the stay-on-top band.
-    const bool leftOurs = result == PasteResult::Pasted || result == PasteResult::NotActivated || result == PasteResult::KeysHeld;
-    if (result != PasteResult::Pasted)
+    const bool leftOurs = result == PasteResult::Pasted || result == PasteResult::Sent || result == PasteResult::NotActivated
+                          || result == PasteResult::KeysHeld;
+    if (result == PasteResult::Sent)
+        emit insertionUnconfirmed(PasteFailureNotice(result));
+    else if (result != PasteResult::Pasted)
         emit insertionImpossible(PasteFailureNotice(result));
     if (!leftOurs)
         return;

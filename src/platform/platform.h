@@ -81,6 +81,9 @@ signals:
     // Nothing was pasted: the text stays on the clipboard. message ends the
     // notice after "… を": where the text is, why, what the user can do.
     void insertionImpossible(const QString &message);
+    // Ctrl+V was sent where the desktop switched to, which nothing here can
+    // confirm: message says so instead of claiming a paste.
+    void insertionUnconfirmed(const QString &message);
     // The desktop is about to ask the user for its consent: message says
     // what is asked and why.
     void insertionAsking(const QString &message);

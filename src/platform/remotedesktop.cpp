@@ -219,6 +219,11 @@ void RemoteDesktopPortal::step()
                 return timer.start(timing.paste.pollMs);
             return end(PasteResult::NotActivated);
         }
+        // Ours lose the keyboard when the switcher takes it, before the
+        // window it switches to has it: give the switch a moment.
+        phase = Phase::Settle;
+        return timer.start(timing.settleMs);
+    case Phase::Settle:
         keys({kLeftCtrl, kV});
         phase = Phase::Pause;
         return timer.start(timing.paste.pauseMs); // the clipboard keeps being served meanwhile
@@ -226,7 +231,9 @@ void RemoteDesktopPortal::step()
         // And back to ours, the same way: a window's own request for the
         // keyboard is refused without a token.
         keys({kLeftAlt, kTab});
-        return end(PasteResult::Pasted);
+        // Which window the switch reached, and whether it pasted, is not
+        // something the portal tells: the notice says what was done.
+        return end(PasteResult::Sent);
     case Phase::WaitConsent:
         return;
     }

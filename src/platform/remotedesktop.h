@@ -22,6 +22,7 @@ struct PortalTiming {
     PasteTiming paste;
     int callMs = 5000;      // one portal call, consent dialog excluded
     int consentMs = 120000; // the user reading and answering the dialog
+    int settleMs = 250;     // from ours losing the keyboard to the Ctrl+V
 };
 
 class RemoteDesktopPortal : public QObject {
@@ -82,7 +83,7 @@ private slots:
     void sessionClosed();
 
 private:
-    enum class Phase { Idle, WaitProbe, WaitConsent, WaitOurs, WaitRelease, WaitLeft, Pause };
+    enum class Phase { Idle, WaitProbe, WaitConsent, WaitOurs, WaitRelease, WaitLeft, Settle, Pause };
     void setState(State s);
     void step();
     void end(PasteResult result);

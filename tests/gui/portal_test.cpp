@@ -202,7 +202,7 @@ TEST_F(Portal, CopiesThenAltTabThenCtrlVWithTheExactTextAskingOncePerRun)
     QSignalSpy asked(&portal, &RemoteDesktopPortal::consentAsked);
     QSignalSpy token(&portal, &RemoteDesktopPortal::restoreTokenChanged);
     QSignalSpy started(&portal, &RemoteDesktopPortal::started);
-    EXPECT_EQ(insert(portal), PasteResult::Pasted);
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
     ASSERT_TRUE(keysArrive(12));
     // Told before the desktop's dialog, once.
     EXPECT_EQ(asked.count(), 1);
@@ -225,10 +225,12 @@ TEST_F(Portal, CopiesThenAltTabThenCtrlVWithTheExactTextAskingOncePerRun)
     ASSERT_EQ(token.count(), 1);
     EXPECT_EQ(token.at(0).at(0).toString(), QStringLiteral("restore-1"));
     EXPECT_EQ(portal.state(), RemoteDesktopPortal::State::Granted);
+    // Where the switch went is not known here: the notice says what was sent, never that it pasted.
+    EXPECT_FALSE(PasteFailureNotice(PasteResult::Sent).contains(QStringLiteral("貼り付けました")));
 
     // The next insertion of the run uses the same session: no second dialog.
     host.asked = 0;
-    EXPECT_EQ(insert(portal), PasteResult::Pasted);
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
     ASSERT_TRUE(keysArrive(24));
     EXPECT_EQ(callsOf(QStringLiteral("CreateSession")).size(), 1);
     EXPECT_EQ(callsOf(QStringLiteral("Start")).size(), 1);
@@ -267,7 +269,7 @@ TEST_F(Portal, TheRestoreTokenOfOneRunIsPassedTheNextAndNoDialogIsAnnounced)
     portal.setRestoreToken(QStringLiteral("restore-1"));
     QSignalSpy asked(&portal, &RemoteDesktopPortal::consentAsked);
     QSignalSpy token(&portal, &RemoteDesktopPortal::restoreTokenChanged);
-    EXPECT_EQ(insert(portal), PasteResult::Pasted);
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
     const QJsonObject select = callsOf(QStringLiteral("SelectDevices")).value(0).value(QStringLiteral("options")).toObject();
     EXPECT_EQ(select.value(QStringLiteral("restore_token")).toString(), QStringLiteral("restore-1"));
     EXPECT_EQ(select.value(QStringLiteral("persist_mode")).toInt(), 2);
@@ -284,7 +286,7 @@ TEST_F(Portal, AVersionOnePortalIsAskedWithoutPersistence)
     RemoteDesktopPortal portal(*bus, host, quick());
     portal.setRestoreToken(QStringLiteral("restore-1"));
     QSignalSpy asked(&portal, &RemoteDesktopPortal::consentAsked);
-    EXPECT_EQ(insert(portal), PasteResult::Pasted);
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
     const QJsonObject select = callsOf(QStringLiteral("SelectDevices")).value(0).value(QStringLiteral("options")).toObject();
     EXPECT_FALSE(select.contains(QStringLiteral("persist_mode")));
     EXPECT_FALSE(select.contains(QStringLiteral("restore_token")));
@@ -314,7 +316,7 @@ TEST_P(PortalFocus, CtrlVOnlyOnceOursHaveLostTheKeyboard)
 INSTANTIATE_TEST_SUITE_P(Cases, PortalFocus, ::testing::Values(
     FocusCase{"OursKeepTheKeyboardAfterAltTab", -1, PasteResult::NotActivated, kAltTab},
     FocusCase{"OursNeverHadTheKeyboard", 0, PasteResult::NoPreviousWindow, {}},
-    FocusCase{"OursLoseItAfterAWhile", 8, PasteResult::Pasted, kAltTab + kCtrlV + kAltTab}),
+    FocusCase{"OursLoseItAfterAWhile", 8, PasteResult::Sent, kAltTab + kCtrlV + kAltTab}),
     [](const auto &info) { return std::string(info.param.name); });
 
 #include "portal_test.moc"

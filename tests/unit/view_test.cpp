@@ -308,3 +308,17 @@ TEST(ViewSettings, MissingAndBadValuesGiveDefaultsOrBounds)
     EXPECT_EQ(z.glyphCell, maximumCell(kGlyphGridZoom)); // 0x400 px held at the largest size
     EXPECT_EQ(z.variantCell, 44);
 }
+
+TEST(ViewSettings, TheDesktopsRestoreTokenIsKeptBesideTheWindowsKeysAndOnlyAsAPlainWord)
+{
+    const QString before = QStringLiteral("[MainForm]\r\nLeft=10\r\nTop=20\r\nHeight=554\r\nText=9089\r\n");
+    const QString content = WriteRestoreToken(before, QStringLiteral("4a1b-77c2"));
+    EXPECT_TRUE(content.startsWith(before));
+    EXPECT_EQ(ReadRestoreToken(content), QStringLiteral("4a1b-77c2"));
+    // A newer token replaces the one used (the desktop's tokens serve once).
+    EXPECT_EQ(ReadRestoreToken(WriteRestoreToken(content, QStringLiteral("9f00"))), QStringLiteral("9f00"));
+    EXPECT_EQ(ReadRestoreToken(before), QString());
+    for (const char *bad : {"[RemoteDesktop]\nRestoreToken=two words\n", "[RemoteDesktop]\nRestoreToken=邉\n"})
+        EXPECT_EQ(ReadRestoreToken(QString::fromUtf8(bad)), QString()) << bad;
+    EXPECT_EQ(ReadRestoreToken(WriteRestoreToken(before, QString(1000, QLatin1Char('a')))), QString()) << "too long to be one";
+}

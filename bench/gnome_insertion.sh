@@ -1,0 +1,116 @@
+#!/usr/bin/env bash
+# Run by hand, not in CI: the program on a headless GNOME Shell (Debian 12:
+# 43) with the desktop's own RemoteDesktop portal. A Qt text field is where
+# the user was typing; the program's menu entry 前のウィンドウに貼り付け is
+# chosen with keys sent through Mutter's own remote-desktop interface (the
+# headless shell has no input devices), the portal's consent dialog is
+# answered the same way, and the field's text is shown.
+# Prints the platform chosen, the insertion's outcome, stay on top and a
+# second start. Needs gnome-shell, xdg-desktop-portal-gnome, setpriv.
+# usage: gnome_insertion.sh PROGRAM DATABASE PASTETARGET [native|xwayland]
+set -uo pipefail
+program=$(readlink -f "$1") database=$(readlink -f "$2") target=$(readlink -f "$3") mode=${4:-native}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../scripts/xdisplay.sh"
+for tool in gnome-shell setpriv dbus-run-session /usr/libexec/xdg-desktop-portal-gnome; do
+  command -v "$tool" >/dev/null || [ -x "$tool" ] || { echo "missing $tool"; exit 77; }
+done
+
+work=$(mktemp -d)
+chmod 755 "$work"
+[ -n "${KEEP:-}" ] && echo "kept: $work" || trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/home" "$work/run" "$work/bin"
+chmod 700 "$work/run"
+cp "$program" "$work/bin/glyvant"
+cp "$database" "$work/bin/IPAmj.db3"
+cp "$target" "$work/bin/pastetarget"
+mkdir -p "$work/home/.config/glyvant"
+{ printf '\xff\xfe'; printf '[MainForm]\r\nText=9089\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$work/home/.config/glyvant/glyvant.ini"
+chmod -R a+rX "$work/bin"
+# gnome-shell, like sway, is for an ordinary user: everything runs as nobody.
+user=()
+[ "$(id -u)" -eq 0 ] && { user=(setpriv --reuid=65534 --regid=65534 --clear-groups); chown -R 65534:65534 "$work"; }
+
+cat >"$work/session.sh" <<'EOF'
+#!/usr/bin/env bash
+# Inside dbus-run-session: a private system bus (the shell asks it for
+# logind and gives up without one), the shell, the activation environment
+# that starts the portal's GNOME side on this display.
+set -uo pipefail
+work=$1 program=$2 mode=$3 here=$4
+. "$here/../scripts/xdisplay.sh"
+printf '<busconfig><type>system</type><listen>unix:path=%s/run/system_bus</listen><auth>EXTERNAL</auth><policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/><allow own="*"/></policy></busconfig>' "$work" >"$work/system.conf"
+dbus-daemon --config-file="$work/system.conf" --nofork --print-address >"$work/system.address" &
+pids=($!)
+trap 'kill "${pids[@]}" 2>/dev/null' EXIT
+wait_until 10 test -s "$work/system.address" || { echo "no system bus"; exit 1; }
+export DBUS_SYSTEM_BUS_ADDRESS=$(head -1 "$work/system.address")
+gnome-shell --wayland --headless --virtual-monitor 1280x1024 >"$work/shell.log" 2>&1 &
+pids+=($!)
+started() { grep -q "GNOME Shell started" "$work/shell.log"; }
+wait_until 60 started || { echo "gnome-shell did not start: $(tail -3 "$work/shell.log")"; exit 1; }
+export WAYLAND_DISPLAY=wayland-0 XDG_SESSION_TYPE=wayland XDG_CURRENT_DESKTOP=GNOME
+export DISPLAY=$(grep -o 'Using public X11 display :[0-9]*' "$work/shell.log" | grep -o ':[0-9]*$' | head -1)
+XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -1)
+export XAUTHORITY
+dbus-update-activation-environment WAYLAND_DISPLAY DISPLAY XAUTHORITY XDG_SESSION_TYPE XDG_CURRENT_DESKTOP
+echo "gnome-shell: $(gnome-shell --version)"
+echo "portal: $(gdbus call --session --dest org.freedesktop.portal.Desktop --object-path /org/freedesktop/portal/desktop \
+  --method org.freedesktop.DBus.Properties.GetAll org.freedesktop.portal.RemoteDesktop 2>&1)"
+
+keys() { /usr/bin/python3 "$here/mutterkeys.py" "$@"; }
+# The shell starts in its overview, which holds the keyboard.
+keys wait 1 press escape
+/usr/bin/python3 "$here/mutterkeys.py" hold 600 >/dev/null 2>&1 &
+pids+=($!)
+# Where the user was typing: a Qt text field as a Wayland window, which
+# writes each change of its text as a line (a terminal pastes with
+# Ctrl+Shift+V, not Ctrl+V).
+out="$work/typed"
+QT_QPA_PLATFORM=wayland "$work/bin/pastetarget" target >"$out" 2>"$work/target.log" &
+pids+=($!)
+lines() { wc -l <"$out"; }
+# A new window does not always get the keyboard here: a click gives it.
+typed_v() { keys click 300 90 press v; [ "$(lines)" -ge 1 ]; }
+wait_until 20 typed_v && echo "keys reach the text field" || { echo "keys do not reach the text field: the insertion below has no confirmed target"; [ -n "${SHOT:-}" ] && /usr/bin/python3 "$SHOT" "$work/target.png"; }
+platform=()
+[ "$mode" = native ] && platform=(-platform wayland)
+(cd "$work/bin" && QT_LOGGING_RULES="glyvant.platform.info=true" QT_MESSAGE_PATTERN='%{category}: %{message}' \
+  exec ./glyvant "${platform[@]}") >"$work/glyvant.log" 2>&1 &
+pids+=($!)
+wait_until 30 grep -q "^glyvant.platform: insertion: " "$work/glyvant.log"
+decided() { grep -qE "remote desktop portal: (offered|absent)|insertion: (wlroots|none)" "$work/glyvant.log"; }
+wait_until 15 decided
+# A new window takes the keyboard: a line more in the field's file means it did not.
+before=$(lines)
+keys wait 1 press enter
+wait_until 3 test "$(lines)" -gt "$before" && echo "the program's window did not get the keyboard" || echo "the program's window has the keyboard"
+echo "--- the program's choice"
+grep -E "window system|insertion:|remote desktop portal" "$work/glyvant.log"
+# Back from the search box to the glyph grid, its menu, the fifth entry.
+keys combo shift tab
+keys combo shift tab
+keys combo shift f10
+keys press home down down down down enter
+asked() { grep -q "remote desktop portal: asking" "$work/glyvant.log"; }
+wait_until 10 asked && echo "consent asked"
+# The portal's dialog: its default button allows.
+dialog() { pgrep -f xdg-desktop-portal-gnome >/dev/null; }
+wait_until 10 dialog
+# Its switch "Allow remote interaction" has the keyboard; then Share (Alt+S).
+keys wait 1 press space combo alt s
+outcome() { grep -qE "insertion.*: (pasted|not pasted)" "$work/glyvant.log"; }
+wait_until 20 outcome
+[ -n "${SHOT:-}" ] && { sleep 1; /usr/bin/python3 "$SHOT" "$work/after.png"; }
+echo "--- the insertion"
+grep -E "remote desktop portal|insertion" "$work/glyvant.log" | tail -6
+echo "the text field's lines, the last in UTF-8:"
+cat "$out"
+tail -1 "$out" | od -An -tx1 | tr -s ' '
+echo "--- a second start"
+(cd "$work/bin" && ./glyvant "${platform[@]}" >"$work/second.log" 2>&1; echo "exit $?" >>"$work/second.log")
+cat "$work/second.log"
+EOF
+chmod 755 "$work/session.sh"
+"${user[@]}" env -i ${SHOT:+SHOT=$SHOT} HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+  timeout 300 dbus-run-session -- "$work/session.sh" "$work" "$program" "$mode" "$here" 2>&1 | grep -v '^dbus-daemon\['
