@@ -19,7 +19,7 @@ if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
     desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev
-    sway foot wtype xwayland qt6-wayland)
+    sway foot wtype xwayland qt6-wayland python3-gi)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -44,8 +44,10 @@ CommandLine ParseCommandLine(const QStringList &arguments, const QString &versio
                                       "\nIn a Wayland session the program runs under Xwayland when there is an X display:\n"
                                       "only there can it stay on top and place its variant window. -platform wayland (or\n"
                                       "QT_QPA_PLATFORM=wayland) runs it as a Wayland window. Either way a double-click types\n"
-                                      "into the window you came from on wlroots compositors (sway, Hyprland); elsewhere into\n"
-                                      "an X window only, and otherwise it copies and you paste with Ctrl+V.\n");
+                                      "into the window you came from on wlroots compositors (sway, Hyprland). On GNOME and KDE\n"
+                                      "it pastes into an X window directly, and otherwise, once the desktop's dialog allowed it\n"
+                                      "(asked once per run), copies and sends Alt+Tab and Ctrl+V through the desktop's remote\n"
+                                      "desktop portal. Where there is none, or it was refused, it copies and you paste with Ctrl+V.\n");
         return out;
     }
     if (parser.isSet(showVersion)) {
