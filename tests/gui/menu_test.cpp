@@ -454,3 +454,32 @@ TEST(Labels, OneFaceAndReadableOnTheSelectionUnderADarkPalette)
               contrastRatio(QColor(0, 0, 255), dark.color(QPalette::Highlight)));
 }
 }
+
+// The insertion entries say what a double-click does on this desktop.
+struct InsertionEntryCase {
+    const char *name;
+    Platform::Insertion insertion;
+    const char *glyph, *references; // the two entries' texts before the tab
+};
+void PrintTo(const InsertionEntryCase &c, std::ostream *os) { *os << c.name; }
+
+class InsertionEntries : public ::testing::TestWithParam<InsertionEntryCase> {};
+TEST_P(InsertionEntries, SayWhatADoubleClickDoesHere)
+{
+    const InsertionEntryCase &c = GetParam();
+    MenuFixture f;
+    f.platform.insertionHere = c.insertion;
+    for (auto site : {MainWindow::MenuSite::GlyphGrid, MainWindow::MenuSite::VariantGrid}) {
+        std::unique_ptr<QMenu> menu = f.form->contextMenu(site);
+        EXPECT_EQ(f.entry(*menu, "insertGlyph")->text().section(QLatin1Char('\t'), 0, 0), u(c.glyph));
+        EXPECT_EQ(f.entry(*menu, "insertReferences")->text().section(QLatin1Char('\t'), 0, 0), u(c.references));
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, InsertionEntries, ::testing::Values(
+    InsertionEntryCase{"Pastes", Platform::Insertion::Pastes, "前のウィンドウに貼り付け", "&&#x…; 形式で前のウィンドウに貼り付け"},
+    InsertionEntryCase{"AsksTheDesktopFirst", Platform::Insertion::PastesAfterConsent,
+                       "前のウィンドウに貼り付け (デスクトップの許可を求めます)",
+                       "&&#x…; 形式で前のウィンドウに貼り付け (デスクトップの許可を求めます)"},
+    InsertionEntryCase{"CopiesOnly", Platform::Insertion::CopyOnly, "コピー (このデスクトップでは貼り付けまではできません)",
+                       "&&#x…; 形式でコピー (このデスクトップでは貼り付けまではできません)"}),
+    [](const auto &info) { return std::string(info.param.name); });

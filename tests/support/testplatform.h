@@ -3,6 +3,7 @@
 #include "plainplatform.h"
 
 #include <QStringList>
+#include <optional>
 
 class TestPlatform : public PlainPlatform {
 public:
@@ -10,4 +11,7 @@ public:
     QStringList opened;
     Qt::KeyboardModifiers heldModifiers() const override { return held; }
     void openUrl(const QString &url) override { opened << url; }
+    // What an insertion does here, as the menu asks it; unset: the plain platform's answer.
+    std::optional<Insertion> insertionHere;
+    Insertion insertion() const override { return insertionHere.value_or(PlainPlatform::insertion()); }
 };
