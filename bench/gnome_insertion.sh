@@ -78,8 +78,7 @@ platform=()
 (cd "$work/bin" && QT_LOGGING_RULES="glyvant.platform.info=true" QT_MESSAGE_PATTERN='%{category}: %{message}' \
   exec ./glyvant "${platform[@]}") >"$work/glyvant.log" 2>&1 &
 pids+=($!)
-wait_until 30 grep -q "^glyvant.platform: insertion: " "$work/glyvant.log"
-decided() { grep -qE "remote desktop portal: (offered|absent)|insertion: (wlroots|none)" "$work/glyvant.log"; }
+decided() { grep -q "insertion path after the start" "$work/glyvant.log"; }
 wait_until 15 decided
 # A new window takes the keyboard: a line more in the field's file means it did not.
 before=$(lines)

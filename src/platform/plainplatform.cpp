@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QDBusConnection>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLibrary>
 #include <QPointer>
@@ -133,12 +134,16 @@ void PlainPlatform::connectToCompositor()
 
 void PlainPlatform::connectToPortal()
 {
-    // The session bus is connected here, not at start.
-    compositor->portal = std::make_unique<RemoteDesktopPortal>(QDBusConnection::sessionBus(), compositor->host);
+    // The session bus is connected here, not at start; where there is none,
+    // D-Bus would try to start one of its own.
+    const bool hasBus = !qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+                        || QFileInfo::exists(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus"));
+    compositor->portal = std::make_unique<RemoteDesktopPortal>(
+        hasBus ? QDBusConnection::sessionBus() : QDBusConnection(QStringLiteral("glyvant-no-session-bus")), compositor->host);
     RemoteDesktopPortal *portal = compositor->portal.get();
     portal->setRestoreToken(compositor->restoreToken);
     connect(portal, &RemoteDesktopPortal::probed, this,
-            [this] { qCInfo(lcPlatform).noquote() << "insertion:" << insertionPath(); });
+            [this] { qCInfo(lcPlatform).noquote() << "insertion path after the start:" << insertionPath(); });
     connect(portal, &RemoteDesktopPortal::consentAsked, this, &Platform::insertionAsking);
     connect(portal, &RemoteDesktopPortal::restoreTokenChanged, this, [this](const QString &token) {
         compositor->restoreToken = token;

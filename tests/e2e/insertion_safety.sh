@@ -152,8 +152,9 @@ got_target2=$(received target2)
 kill "$main_pid" 2>/dev/null
 wait "$main_pid" 2>/dev/null
 
-# A Wayland session as far as the program can tell; its X display is this one.
-(cd "$work" && WAYLAND_DISPLAY=wayland-absent XDG_SESSION_TYPE=wayland exec "$work/bin/glyvant" --database "$database") \
+# A Wayland session as far as the program can tell; its X display is this one;
+# no desktop portal (no session bus) to reach a Wayland window through.
+(cd "$work" && WAYLAND_DISPLAY=wayland-absent XDG_SESSION_TYPE=wayland DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent exec "$work/bin/glyvant" --database "$database") \
   >"$work/xwayland.log" 2>&1 &
 main_pid=$!
 pids+=($main_pid)
