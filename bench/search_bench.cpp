@@ -247,20 +247,22 @@ static void nothingFoundThroughTheWholeChain(benchmark::State &state, bool askIn
     Window &w = window();
     Database &db = addressDatabase();
     const QString t = QStringLiteral("ないよみ");
-    Query reading(&db);
+    qint64 found = 0;
     for (auto _ : state) {
         w.form->searchBox->setText(t);
         w.form->runSearch(SearchTrigger::SearchButton);
         const QString swapped = swapKanaScript(t);
+        found = 0;
         if (!askIndexFirst || readingMayMatch(db, swapped, ReadingScope::Readings)) {
-            reading.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));
-            reading.bindText(QStringLiteral("Val1"), QStringLiteral("%・") + swapped + QStringLiteral("・%"));
-            reading.open();
+            Statement reading(db, "select * from mj where yomi like :Val1 order by kakusu ");
+            reading.bind("Val1", QStringLiteral("%・") + swapped + QStringLiteral("・%"));
+            while (reading.next())
+                ++found;
         }
         const auto hit = findByOtherAddress(t, db);
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["listed"] = double(w.form->glyphs().size() + reading.recordCount());
+    state.counters["listed"] = double(w.form->glyphs().size() + found);
 }
 BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, reading_index_first, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, swapped_reading_scanned, false)->Unit(benchmark::kMillisecond);

@@ -569,7 +569,5 @@ void MainWindow::guarded(const std::function<void()> &fn)
     } catch (const DbError &e) {
         // A damaged or changed file says so, with the way back.
         warn(QStringLiteral("データベース"), data.database().describe(e));
-    } catch (const CodeError &e) {
-        warn(QStringLiteral("文字コード"), e.message());
     }
 }

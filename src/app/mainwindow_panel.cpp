@@ -476,14 +476,14 @@ void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
     }
     const GlyphEntry &e = model.entries()[size_t(*k)];
     guarded([&] {
-        QString mj = glyphFacts(e.glyph, e.codeLine, e.readingLine, QString()).mjCode;
+        QString mj = e.mjCode;
         if (mj.isEmpty()) // a variant character, a radical, a parent kana: its default glyph
             mj = defaultGlyphOf(data.database(), e.glyph).value_or(QString());
         const auto info = mj.isEmpty() ? std::nullopt : glyphInfo(data.database(), mj);
         if (info)
             infoPanel->showInfo(*info);
         else
-            infoPanel->showNothing(e.glyph + QStringLiteral(" (") + e.codeLine.trimmed()
+            infoPanel->showNothing(e.glyph + QStringLiteral(" (") + CodeLine(e).trimmed()
                                    + QStringLiteral(") は MJ 文字図形にありません．"));
     });
 }

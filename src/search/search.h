@@ -52,7 +52,7 @@ struct SearchOutcome {
 
 // What a search for the key finds with these modifiers held (Shift, Ctrl).
 // records: the record list as it is, for the rows a locate would find.
-// Throws DbError or CodeError.
+// Throws DbError.
 SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records);
 
 // The hentaigana list for a text (a kana, a code, a reading, "0" for all).

@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbformat.h"
 #include "fixturedb.h"
+#include "sqlrows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,14 +30,11 @@ MakeDbRun makedb(const QStringList &args)
 
 QStringList rows(Database &db, const QString &sql, const QStringList &cols)
 {
-    Query q(&db);
-    q.setSql(sql);
-    q.open();
     QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
+    for (const SqlRow &row : SelectRows(db, sql.toStdString())) {
         QStringList r;
         for (const auto &c : cols)
-            r << q.text(c);
+            r << row.text(c);
         out << r.join(QLatin1Char('|'));
     }
     return out;
@@ -304,7 +302,8 @@ TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
     auto scanned = [&plain](const char *sql, const QString &word) {
         Statement st(plain, sql);
         st.bind("Val1", QStringLiteral("%・") + word + QStringLiteral("・%"));
-        st.bind("Val2", QStringLiteral("%・") + word + QStringLiteral("・%"));
+        if (std::string_view(sql).find(":Val2") != std::string_view::npos)
+            st.bind("Val2", QStringLiteral("%・") + word + QStringLiteral("・%"));
         const int mj = st.column("MJcode");
         QStringList out;
         while (st.next())
