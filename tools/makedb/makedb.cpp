@@ -356,6 +356,7 @@ create table basechar (ucs text primary key, ucsnum integer not null, font text 
 create table partindex (part integer primary key, wholes blob not null);
 create table partform (form integer not null, part integer not null, primary key (form, part)) without rowid;
 create table partsof (whole integer primary key, parts blob not null);
+create table partstroke (part integer primary key, strokes integer not null);
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
 create table readingword (word text not null collate nocase, kind integer not null,
   primary key (word, kind)) without rowid;
@@ -395,7 +396,7 @@ void requireTables(Db &src, const std::string &path)
 {
     for (const char *t : {"mji", "mji_reading", "mji_rsindex", "mjih", "mjih_phonetic", "joyo_kangxi", "mjsm",
                           "mji_duplicated_ivs", "svs_cjkci", "unihan_each_kRSUnicode", "unihan_kDefinition", "ids",
-                          "radeqv", "radicals"}) {
+                          "radeqv", "radicals", "unihan_kTotalStrokes"}) {
         Stmt s(src, std::string("select count(*) from sqlite_master where name='") + t + "'");
         s.step();
         if (s.integer(0) == 0)
@@ -467,6 +468,7 @@ void validate(Db &out)
         {"partindex", "select count(*) from partindex where typeof(wholes)<>'blob' or length(wholes)=0 or length(wholes)%4<>0 or part<=0"},
         {"partsof", "select count(*) from partsof where typeof(parts)<>'blob' or length(parts)=0 or length(parts)%4<>0 or 'U+'||printf('%04X',whole) not in (select ucs from basechar)"},
         {"partform", "select count(*) from partform where form=part or part not in (select part from partindex)"},
+        {"partstroke", "select count(*) from partstroke where strokes not between 1 and 64 or part not in (select part from partindex) or part in (select ucsnum from mj)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
         {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
@@ -875,6 +877,46 @@ long long buildBaseCharacters(Db &src, Db &out, const std::map<char32_t, std::st
     return n;
 }
 
+// partstroke: the stroke count of each part that is no character of mj
+// (mj has its own), for a table of components by stroke count: Unihan's
+// total, the first where it gives two; a stroke of the CJK strokes block is
+// one. Parts without either are left out.
+template <typename ByPart>
+void buildPartStrokes(Db &src, Db &out, const ByPart &byPart)
+{
+    std::set<char32_t> inMj;
+    {
+        Stmt m(out, "select distinct ucsnum from mj");
+        while (m.step())
+            inMj.insert(char32_t(m.integer(0)));
+    }
+    std::map<char32_t, int> total;
+    {
+        Stmt s(src, "select UCS, value from unihan_kTotalStrokes");
+        while (s.step()) {
+            const auto cps = decodeUtf8(s.text(0));
+            try {
+                if (cps.size() == 1)
+                    total[cps[0]] = std::stoi(s.text(1));
+            } catch (...) {
+            }
+        }
+    }
+    Stmt ins(out, "insert into partstroke values (?,?)");
+    for (const auto &entry : byPart) {
+        const char32_t part = entry.first;
+        if (inMj.count(part))
+            continue;
+        int strokes = 0;
+        if (part >= 0x31C0 && part <= 0x31E5)
+            strokes = 1;
+        else if (const auto t = total.find(part); t != total.end())
+            strokes = t->second;
+        if (strokes >= 1 && strokes <= 64)
+            ins.bind(1, (long long)part).bind(2, (long long)strokes).insert();
+    }
+}
+
 // partindex: for each part (a full form standing for its side forms too),
 // the base characters that hold it and how often, in code-point order, so
 // that "holds all of these" reads one value per typed part. partform: each
@@ -920,6 +962,7 @@ long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::vector
         for (char32_t g : fulls)
             if (g != f && byPart.count(g))
                 form.bind(1, (long long)f).bind(2, (long long)g).insert();
+    buildPartStrokes(src, out, byPart);
     return n;
 }
 
@@ -1197,10 +1240,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
                 .bind(2, "project data").bind(3, "MIT, as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
-            ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
+            ins.bind(1, "Unihan database (kRSUnicode, kDefinition, kTotalStrokes), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
                 .bind(4, "mj.busyuNo (the radical among MJ's that Unihan files the character under), "
-                         "basechar.definition, partform (side forms of radicals)").insert();
+                         "basechar.definition, partform (side forms of radicals), partstroke").insert();
             ins.bind(1, "Standardized variants of CJK compatibility ideographs (StandardizedVariants.txt) and "
                         "equivalent unified ideographs of radicals (EquivalentUnifiedIdeograph.txt), Unicode 17.0, "
                         "via @mandel59/mojidata")
