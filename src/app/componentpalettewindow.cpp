@@ -307,7 +307,7 @@ ComponentPaletteWindow::ComponentPaletteWindow(QWidget *parent) : QWidget(parent
 
 void ComponentPaletteWindow::load(Database &db)
 {
-    logic.load(db, ComponentPalette::kDefaultMinHolders, drawable);
+    logic.load(db, drawable);
     isLoaded = true;
     table->rebuild();
     showPicks();

@@ -268,6 +268,14 @@ std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
     return out;
 }
 
+qint64 baseCharacterCount(Database &db)
+{
+    if (!db.hasAddressTables())
+        return 0;
+    Statement st(db, "select count(*) from basechar");
+    return st.next() ? st.integer(0) : 0;
+}
+
 std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole)
 {
     std::vector<ComponentCount> out;

@@ -51,6 +51,8 @@ struct TableComponent {
 // counts as holding itself) whose stroke count is known, in no set order.
 // Empty on a file without the component tables by code point.
 std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders);
+// The number of base characters (code points of mj); 0 without the address tables.
+qint64 baseCharacterCount(Database &db);
 // The parts of a base character as its descriptions name them, down to
 // strokes, the most frequent first.
 std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole);

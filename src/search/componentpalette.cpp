@@ -6,6 +6,11 @@
 #include <cmath>
 #include <numeric>
 
+void ComponentPalette::load(Database &db, const std::function<bool(char32_t)> &drawable)
+{
+    load(db, std::max(2, int(baseCharacterCount(db) / kCharactersPerHolder)), drawable);
+}
+
 void ComponentPalette::load(Database &db, int minHolders, const std::function<bool(char32_t)> &drawable)
 {
     std::vector<TableComponent> read = componentsHeldAtLeast(db, minHolders);

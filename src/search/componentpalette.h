@@ -10,9 +10,10 @@
 class ComponentPalette {
 public:
     // A palette of every component would list every character (each holds
-    // itself): a component is offered when at least this many base
-    // characters hold it, some 430 groups on the default database.
-    static constexpr int kDefaultMinHolders = 100;
+    // itself): a component is offered when at least one base character in
+    // this many holds it; on the default database 105 characters, some 430
+    // components, the size of a dictionary's table of radicals and their forms.
+    static constexpr int kCharactersPerHolder = 500;
 
     struct Component {
         char32_t part = 0;
@@ -27,9 +28,11 @@ public:
         int count = 0;
     };
 
-    // Reads the components; drawable, when given, leaves out those no font
-    // can show. Forgets the picks. Throws DbError.
-    void load(Database &db, int minHolders = kDefaultMinHolders, const std::function<bool(char32_t)> &drawable = {});
+    // Reads the components held by at least minHolders characters (by
+    // default one in kCharactersPerHolder, at least two); drawable, when
+    // given, leaves out those no font can show. Forgets the picks. Throws DbError.
+    void load(Database &db, const std::function<bool(char32_t)> &drawable = {});
+    void load(Database &db, int minHolders, const std::function<bool(char32_t)> &drawable = {});
 
     // By stroke count, then code point.
     const std::vector<Component> &components() const { return offered; }
