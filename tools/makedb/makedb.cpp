@@ -599,18 +599,35 @@ std::map<char32_t, std::string> shownDescriptions(const std::map<char32_t, std::
     return m;
 }
 
+// A part a description names, and whether it is the first of a
+// left-to-right operator (the left-hand side).
+struct NamedPart {
+    char32_t part;
+    bool atLeft;
+};
+
 // The parts named directly by a description; unencoded parts ({12}) and
 // the character itself (an atomic description) are left out.
-std::vector<char32_t> directParts(const std::string &ids, char32_t self)
+std::vector<NamedPart> namedParts(const std::string &ids, char32_t self)
 {
-    std::vector<char32_t> out;
+    std::vector<NamedPart> out;
     bool unencoded = false;
+    char32_t before = 0;
     for (char32_t c : decodeUtf8(withUnencodedPartsSpelled(ids))) {
         if (c == U'{' || c == U'}')
             unencoded = c == U'{';
         else if (!unencoded && isPart(c) && c != self)
-            out.push_back(c);
+            out.push_back({c, before == U'\u2FF0' || before == U'\u2FF2'});
+        before = c;
     }
+    return out;
+}
+
+std::vector<char32_t> directParts(const std::string &ids, char32_t self)
+{
+    std::vector<char32_t> out;
+    for (const NamedPart &p : namedParts(ids, self))
+        out.push_back(p.part);
     return out;
 }
 
@@ -653,6 +670,11 @@ std::map<char32_t, std::vector<RadicalStroke>> readRadicalStrokes(Db &src)
 // character or described by Unihan as the radical. The rest of the radical
 // characters fold into their equivalent ideograph.
 class FormGroups {
+    // Equivalents of radical characters that are characters of their own,
+    // which the radical's full form never stands for: 巳 (the snake, ⺒) in
+    // 巷 and 祀 is no 己.
+    inline static const std::set<char32_t> kOwnCharacters{U'\u5DF3'};
+
 public:
     FormGroups(Db &src)
     {
@@ -692,7 +714,7 @@ public:
             }
         }
         for (const auto &[radicalChar, unified] : equivalents)
-            if (const auto f = radicalFormOf(unified, true))
+            if (const auto f = radicalFormOf(unified, true); f && !kOwnCharacters.count(unified))
                 add(unified, *f);
         {
             Stmt s(src, "select UCS, value from unihan_kDefinition");
@@ -722,6 +744,19 @@ public:
     {
         const auto it = groups.find(c);
         return it == groups.end() ? std::vector<char32_t>{c} : it->second;
+    }
+    // The same for a part at the left of its description (⿰阝東) or
+    // elsewhere: 阝 on the left is 阜's form, on the right 邑's.
+    std::vector<char32_t> of(char32_t c, bool atLeft) const
+    {
+        std::vector<char32_t> all = of(c);
+        if (c == U'\u961D' && all.size() == 2) {
+            const char32_t hill = U'\u961C', town = U'\u9091';
+            const char32_t wanted = atLeft ? hill : town;
+            if (std::find(all.begin(), all.end(), wanted) != all.end())
+                return {wanted};
+        }
+        return all;
     }
     const std::map<char32_t, std::vector<char32_t>> &all() const { return groups; }
 
@@ -757,6 +792,7 @@ public:
 private:
     static constexpr int kNone = std::numeric_limits<int>::max();
     static constexpr char32_t kSubtraction = U'\u31EF';
+    static constexpr char32_t kVariationIndicator = U'\u303E';
     // cut: the least depth of a character under way that the count led back
     // to. A description that names a character under way (𬺰 as ⿱才丶 while
     // 才 is counted as ⿹𬺰㇒) is left out; a count that left one out for a
@@ -768,8 +804,15 @@ private:
         underWay[c] = depth;
         Counts best;
         int reached = kNone;
-        if (const auto d = ids.find(c); d != ids.end())
+        const auto d = ids.find(c);
+        // A description that says the character is only a variant of it
+        // (〾) counts where there is no other.
+        auto variantOnly = [](const std::string &i) { return i.rfind(encodeUtf8(kVariationIndicator), 0) == 0; };
+        const bool plainOnes = d != ids.end() && !std::all_of(d->second.begin(), d->second.end(), variantOnly);
+        if (d != ids.end())
             for (const std::string &ids : d->second) {
+                if (plainOnes && variantOnly(ids))
+                    continue;
                 Counts parts;
                 bool circular = false;
                 auto inner = [&](char32_t p) -> Counts {
@@ -780,11 +823,11 @@ private:
                     }
                     return count(p, depth + 1, reached);
                 };
-                auto add = [&](char32_t p, int sign) {
+                auto add = [&](char32_t p, int sign, bool atLeft) {
                     const Counts in = inner(p);
                     for (const auto &[q, k] : in)
                         parts[q] += sign * k;
-                    for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p})
+                    for (char32_t g : groups ? groups->of(p, atLeft) : std::vector<char32_t>{p})
                         parts[g] += in.count(g) ? 0 : sign;
                 };
                 const auto cps = decodeUtf8(ids);
@@ -799,13 +842,24 @@ private:
                     std::string rest;
                     for (size_t i = 2; i < cps.size(); ++i)
                         rest += encodeUtf8(cps[i]);
-                    for (char32_t p : directParts(rest, c))
-                        add(p, -1);
+                    // What is taken away must be among A's parts: 丅 as 下
+                    // less 丶 would keep 卜, which holds the 丶 unseen.
+                    const auto taken = namedParts(rest, c);
+                    auto held = [&](const NamedPart &p) {
+                        if (parts.count(p.part))
+                            return true;
+                        const auto forms = groups ? groups->of(p.part, p.atLeft) : std::vector<char32_t>{};
+                        return std::any_of(forms.begin(), forms.end(), [&](char32_t g) { return parts.count(g) > 0; });
+                    };
+                    if (!std::all_of(taken.begin(), taken.end(), held))
+                        continue;
+                    for (const NamedPart &p : taken)
+                        add(p.part, -1, p.atLeft);
                     for (auto it = parts.begin(); it != parts.end();)
                         it = it->second > 0 ? std::next(it) : parts.erase(it);
                 } else {
-                    for (char32_t p : directParts(ids, c))
-                        add(p, 1);
+                    for (const NamedPart &p : namedParts(ids, c))
+                        add(p.part, 1, p.atLeft);
                 }
                 if (circular)
                     continue;
