@@ -259,7 +259,7 @@ ComponentPaletteWindow::ComponentPaletteWindow(QWidget *parent) : QWidget(parent
 {
     setObjectName(QStringLiteral("componentPalette"));
     setWindowTitle(QStringLiteral("部品"));
-    setMinimumSize(kMinimumSize);
+    setMinimumSize(kSmallestSize);
     resize(kDefaultSize);
 
     pickRow = new QWidget(this);

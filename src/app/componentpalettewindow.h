@@ -60,6 +60,8 @@ class ComponentPaletteWindow : public QWidget {
 public:
     static constexpr QSize kDefaultSize{420, 320};
     static constexpr QSize kMinimumSize{240, 160};
+    // Where the screen has no room for more: three cells and the picks.
+    static constexpr QSize kSmallestSize{3 * ComponentTable::kCell + 24, 3 * ComponentTable::kCell + 40};
     explicit ComponentPaletteWindow(QWidget *parent = nullptr);
 
     // Reads the components the database offers; throws DbError.

@@ -112,8 +112,12 @@ void MainWindow::placeComponentPalette()
     const QRect area = UsableArea(screen());
     const QSize wanted = ComponentPaletteWindow::kDefaultSize + extra, least = ComponentPaletteWindow::kMinimumSize + extra;
     auto spot = PlacePalette(area, main, taken, wanted, least);
-    if (!spot) // over the other side windows rather than over the main window
+    // Short of room: over the other side windows rather than over the main
+    // window, and smaller, down to a few rows of components.
+    if (!spot)
         spot = PlacePalette(area, main, {}, wanted, least);
+    if (!spot)
+        spot = PlacePalette(area, main, {}, wanted, ComponentPaletteWindow::kSmallestSize + extra);
     if (!spot)
         return;
     paletteWindow->resize(spot->size() - extra);
