@@ -150,7 +150,7 @@ void MainWindow::buildTopBar()
     searchBox->setFont(pixelFont(QStringLiteral("IPAmj明朝"), 21));
     searchBox->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
                                          "Shift: 部首 / Ctrl: 部首の文字・画数・読み\n"
-                                         "Ctrl+L, F6, Ctrl+F: ここへ"));
+                                         "Ctrl+L, F6, Ctrl+F: ここへ / Ctrl+P: 部品パレット"));
     connect(searchBox, &SearchBox::enterReleased, this,
             [this](Qt::KeyboardModifiers held) { runSearch(SearchTrigger::EnterKey, held); });
     connect(searchBox, &SearchBox::glyphDropped, this, [this](const QString &glyph) {
