@@ -11,7 +11,7 @@ class ComponentPalette {
 public:
     // A palette of every component would list every character (each holds
     // itself): a component is offered when at least one base character in
-    // this many holds it; on the default database 105 characters, some 430
+    // this many holds it; on the default database 105 characters, 430
     // components, the size of a dictionary's table of radicals and their forms.
     static constexpr int kCharactersPerHolder = 500;
 
