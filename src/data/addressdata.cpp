@@ -242,6 +242,45 @@ QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCou
     return out;
 }
 
+std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
+{
+    std::vector<TableComponent> out;
+    if (!db.hasAddressTables() || db.formatVersion() < kPartIndexVersion)
+        return out;
+    // A part's own stroke count where mj has no glyph of it: older files
+    // lack the table, and their palette leaves such parts out.
+    const char *ownStrokes = db.formatVersion() >= kPartStrokeVersion
+                                 ? "(select s.strokes from partstroke s where s.part=p.part)"
+                                 : "null";
+    Statement st(db, std::string("select p.part, p.wholes, coalesce((select m.kakusu from basechar b join mj m on "
+                                 "m.MJcode=b.MJcode where b.ucs=printf('U+%04X', p.part)), ")
+                         + ownStrokes + ") as strokes from partindex p where length(p.wholes)>=:Val1*4 "
+                                        "and p.part not in (select form from partform)");
+    st.bind("Val1", qint64(std::max(1, minHolders)));
+    std::map<char32_t, size_t> at;
+    while (st.next()) {
+        const qint64 strokes = st.integer(2);
+        if (strokes <= 0)
+            continue;
+        const auto part = char32_t(st.integer(0));
+        at[part] = out.size();
+        out.push_back({part, int(strokes), {}, unpackParts(st.bytes(1))});
+    }
+    Statement forms(db, "select form, part from partform order by form");
+    while (forms.next())
+        if (const auto it = at.find(char32_t(forms.integer(1))); it != at.end())
+            out[it->second].forms.push_back(char32_t(forms.integer(0)));
+    return out;
+}
+
+qint64 baseCharacterCount(Database &db)
+{
+    if (!db.hasAddressTables())
+        return 0;
+    Statement st(db, "select count(*) from basechar");
+    return st.next() ? st.integer(0) : 0;
+}
+
 std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole)
 {
     std::vector<ComponentCount> out;

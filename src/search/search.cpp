@@ -263,6 +263,17 @@ SearchOutcome FamilyOf(const RecordList::Row &record, CharacterData &data)
     return o;
 }
 
+SearchOutcome ComponentList(const std::vector<ComponentCount> &parts, CharacterData &data, const RecordList &records)
+{
+    if (parts.empty())
+        return EmptyOutcome(records);
+    auto o = resultList(data.recordsWithCodes(defaultGlyphsContaining(data.database(), parts)), data, records);
+    if (!o)
+        return EmptyOutcome(records);
+    o->matched = componentsMatched(parts);
+    return *o;
+}
+
 SearchOutcome HentaiganaList(const QString &text, CharacterData &data, const RecordList &records)
 {
     return hentaiganaList(text, {}, data, records);

@@ -238,6 +238,29 @@ TEST_F(MakeDbTest, PartsCountFullAndSideFormsAsOneByEveryDescription)
     }
 }
 
+// Forms that descriptions write alike, or only approximately.
+TEST_F(MakeDbTest, PartsFollowTheSideOfTheirFormAndLeaveApproximationsOut)
+{
+    FixtureDb parts{"fake-mojidata.sql", "fake-mojidata-sides.sql"};
+    const MakeDbRun r = makedb({"--mojidata", parts.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    const std::pair<const char *, QStringList> cases[] = {
+        {"阝東", {"MJ030000"}}, {"阜東", {"MJ030000"}}, {"邑東", {}},           // 陳: 阝 on the left
+        {"阝良", {"MJ030001"}}, {"邑良", {"MJ030001"}}, {"阜良", {}},           // 郎: 阝 on the right
+        {"示合", {"MJ030002"}}, {"礻合", {"MJ030002"}}, {"衣合", {"MJ030003"}}, // 衤 is no 示
+        {"卜一", {"MJ030006"}},                                                  // 下, not 工 through 丅
+        {"巳共", {"MJ030005"}}, {"己共", {}},
+    };
+    for (const auto &[typed, expect] : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);
+        EXPECT_EQ(hit ? hit->mjCodes : QStringList(), expect) << typed;
+    }
+    // the parts a palette offers without a glyph of their own carry a stroke count
+    EXPECT_EQ(rows(db, "select count(*) as n from partstroke where part in (select ucsnum from mj)", {"n"}), QStringList{"0"});
+}
+
 TEST_F(MakeDbTest, CheckTellsAnOlderDatabaseFromACurrentOne)
 {
     FixtureDb old({"schema.sql", "search.sql"});
