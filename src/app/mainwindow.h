@@ -24,6 +24,7 @@
 QPixmap NeutralWebIcon(int side, const QPalette &palette);
 
 class ClickableIcon;
+class ComponentPaletteWindow;
 class CopyToast;
 class GlyphGridView;
 class GlyphInfoPanel;
@@ -97,6 +98,8 @@ public:
     void toggleInfoPanel();
     // Ctrl+L, F6 and Ctrl+F: the search box, its text selected.
     void focusSearchBox();
+    // The component palette, opened and closed by Ctrl+P and the search box's button.
+    void toggleComponentPalette();
 
     // Where a context menu was asked for; the menu acts on that grid's
     // current glyph (the record list's is the glyph grid's).
@@ -205,6 +208,10 @@ private:
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
+    // The component palette (mainwindow_palette.cpp).
+    void buildComponentPalette();
+    void placeComponentPalette();
+    void showPickedComponents();
     // The note over the grid (mainwindow_note.cpp).
     void buildSearchNote();
     void showSearchNote(const SearchOutcome &outcome);
@@ -240,6 +247,7 @@ private:
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
     QWidget *paneColumn = nullptr;
+    ComponentPaletteWindow *paletteWindow = nullptr;
     ZoomSettings zoomSettings;
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over
