@@ -8,6 +8,7 @@
 # Prints the platform chosen, the insertion's outcome, stay on top and a
 # second start. Needs gnome-shell, xdg-desktop-portal-gnome, setpriv.
 # usage: gnome_insertion.sh PROGRAM DATABASE PASTETARGET [native|xwayland]
+#   SHOTS_DIR: a folder for screenshots of the dialog and the outcome; KEEP=1 keeps the work folder
 set -uo pipefail
 program=$(readlink -f "$1") database=$(readlink -f "$2") target=$(readlink -f "$3") mode=${4:-native}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -59,6 +60,8 @@ echo "portal: $(gdbus call --session --dest org.freedesktop.portal.Desktop --obj
   --method org.freedesktop.DBus.Properties.GetAll org.freedesktop.portal.RemoteDesktop 2>&1)"
 
 keys() { /usr/bin/python3 "$here/mutterkeys.py" "$@"; }
+# With SHOTS_DIR set, the screen at a few moments, as PNG files there.
+shot() { [ -z "${SHOTS_DIR:-}" ] || /usr/bin/python3 "$here/gnomeshot.py" "$SHOTS_DIR/gnome-$1.png" >/dev/null; }
 # The shell starts in its overview, which holds the keyboard.
 keys wait 1 press escape
 /usr/bin/python3 "$here/mutterkeys.py" hold 600 >/dev/null 2>&1 &
@@ -72,7 +75,7 @@ pids+=($!)
 lines() { wc -l <"$out"; }
 # A new window does not always get the keyboard here: a click gives it.
 typed_v() { keys click 300 90 press v; [ "$(lines)" -ge 1 ]; }
-wait_until 20 typed_v && echo "keys reach the text field" || { echo "keys do not reach the text field: the insertion below has no confirmed target"; [ -n "${SHOT:-}" ] && /usr/bin/python3 "$SHOT" "$work/target.png"; }
+wait_until 20 typed_v && echo "keys reach the text field" || { echo "keys do not reach the text field: the insertion below has no confirmed target"; shot target; }
 platform=()
 [ "$mode" = native ] && platform=(-platform wayland)
 (cd "$work/bin" && QT_LOGGING_RULES="glyvant.platform.info=true" QT_MESSAGE_PATTERN='%{category}: %{message}' \
@@ -97,10 +100,11 @@ wait_until 10 asked && echo "consent asked"
 dialog() { pgrep -f xdg-desktop-portal-gnome >/dev/null; }
 wait_until 10 dialog
 # Its switch "Allow remote interaction" has the keyboard; then Share (Alt+S).
+shot consent-dialog
 keys wait 1 press space combo alt s
 outcome() { grep -qE "insertion.*: (pasted|not pasted)" "$work/glyvant.log"; }
 wait_until 20 outcome
-[ -n "${SHOT:-}" ] && { sleep 1; /usr/bin/python3 "$SHOT" "$work/after.png"; }
+shot after-insertion
 echo "--- the insertion"
 grep -E "remote desktop portal|insertion" "$work/glyvant.log" | tail -6
 echo "the text field's lines, the last in UTF-8:"
@@ -111,5 +115,6 @@ echo "--- a second start"
 cat "$work/second.log"
 EOF
 chmod 755 "$work/session.sh"
-"${user[@]}" env -i ${SHOT:+SHOT=$SHOT} HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
+[ -n "${SHOTS_DIR:-}" ] && { mkdir -p "$SHOTS_DIR"; SHOTS_DIR=$(readlink -f "$SHOTS_DIR"); [ "$(id -u)" -eq 0 ] && chown 65534 "$SHOTS_DIR"; }
+"${user[@]}" env -i ${SHOTS_DIR:+SHOTS_DIR=$SHOTS_DIR} HOME="$work/home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
   timeout 300 dbus-run-session -- "$work/session.sh" "$work" "$program" "$mode" "$here" 2>&1 | grep -v '^dbus-daemon\['
