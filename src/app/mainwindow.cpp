@@ -5,6 +5,7 @@
 #include "collect.h"
 #include "copytoast.h"
 #include "glyphgridview.h"
+#include "handwritingpad.h"
 #include "infopanel.h"
 #include "labelstyle.h"
 #include "platform.h"
@@ -66,6 +67,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     setWindowTitle(kTitle);
 
     buildTopBar();
+    buildHandwritingParts();
     recordGrid = new RecordGrid(records, font(), this);
     recordGrid->setObjectName(QStringLiteral("recordGrid"));
     codeLine = new QLineEdit(this);
@@ -302,7 +304,7 @@ WindowSettings MainWindow::currentSettings() const
     }
     s.Left = frame.left();
     s.Top = frame.top();
-    s.Height = frame.height();
+    s.Height = frame.height() - padGrowth;
     s.Text = searchBox->text();
     return s;
 }
@@ -371,7 +373,11 @@ void MainWindow::fitFrame(const QRect &frame)
 
 void MainWindow::layoutChildren()
 {
-    const int h = height();
+    // The open handwriting pad takes the window's foot, under both lists.
+    const int pad = handwritingStrip();
+    const int h = height() - pad;
+    if (pad)
+        handwritingPad->setGeometry(0, h, kClientWidth, pad);
     recordGrid->setGeometry(0, kPanelHeight, kRecordWidth, h - kPanelHeight);
     const int w = kClientWidth - kRecordWidth;
     codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
@@ -384,9 +390,9 @@ void MainWindow::layoutChildren()
     if (!startHint->isHidden())
         placeStartHint();
     if (paneColumn && !paneColumn->isHidden())
-        paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), h);
+        paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), height());
     if (paneColumn && !paneColumn->isHidden() && !infoPanel->isHidden())
-        infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), h - infoPanel->y());
+        infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), height() - infoPanel->y());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)

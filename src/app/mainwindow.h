@@ -27,6 +27,7 @@ class ClickableIcon;
 class CopyToast;
 class GlyphGridView;
 class GlyphInfoPanel;
+class HandwritingPad;
 class QMenu;
 class Platform;
 class RecordGrid;
@@ -97,6 +98,11 @@ public:
     void toggleInfoPanel();
     // Ctrl+L, F6 and Ctrl+F: the search box, its text selected.
     void focusSearchBox();
+    // Ctrl+D and the pen button: the handwriting pad at the window's foot.
+    void toggleHandwritingPad();
+    void closeHandwritingPad();
+    // A character chosen on the pad, searched as if typed into the box.
+    void searchHandwritten(const QString &character);
 
     // Where a context menu was asked for; the menu acts on that grid's
     // current glyph (the record list's is the glyph grid's).
@@ -121,6 +127,8 @@ public:
     QToolButton *copyGlyphButton = nullptr;
     ClickableIcon *mjSearchIcon = nullptr;
     QToolButton *stayOnTopMark = nullptr; // checked while the window stays on top
+    QToolButton *handwritingButton = nullptr; // checked while the pad is open
+    HandwritingPad *handwritingPad = nullptr; // made when first opened
     RecordGrid *recordGrid = nullptr;
     QLineEdit *codeLine = nullptr;
     QLineEdit *readingLine = nullptr;
@@ -190,6 +198,10 @@ private:
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();
+    // The handwriting pad's button and key (mainwindow_handwriting.cpp).
+    void buildHandwritingParts();
+    // The height the open pad takes at the window's foot.
+    int handwritingStrip() const;
     void setTabOrder();
     // The panel shows the glyph of the cell picked in the grid it follows,
     // or that grid's current glyph when the cell holds none.
@@ -239,6 +251,8 @@ private:
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
     QWidget *paneColumn = nullptr;
+    // What the open pad added to the window's height; not saved with it.
+    int padGrowth = 0;
     ZoomSettings zoomSettings;
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over
