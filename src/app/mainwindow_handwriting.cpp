@@ -16,6 +16,9 @@
 namespace {
 // The pad's strip: the drawing square and its margins.
 constexpr int kPadHeight = 200;
+// The least height of the window without the pad: the top bar, the detail
+// lines and a row of glyphs.
+constexpr int kLeastHeightAbovePad = 200;
 
 // A pen over a stroke it has just drawn: the pad's button.
 QIcon penIcon(const QPalette &palette)
@@ -105,9 +108,12 @@ void MainWindow::toggleHandwritingPad()
             room += up;
         }
     }
-    padGrowth = std::clamp(room, 0, kPadHeight);
     handwritingPad->show();
-    resize(width(), height() + padGrowth);
+    // Never so short that the pad would reach over the lists or the top bar.
+    setMinimumHeight(kPadHeight + kLeastHeightAbovePad);
+    const int target = std::max(height() + std::clamp(room, 0, kPadHeight), minimumHeight());
+    padGrowth = target - height();
+    resize(width(), target);
     layoutChildren();
     handwritingButton->setChecked(true);
     handwritingPad->focusDrawing();
@@ -119,6 +125,7 @@ void MainWindow::closeHandwritingPad()
         return;
     const bool hadFocus = handwritingPad->isAncestorOf(focusWidget());
     handwritingPad->hide();
+    setMinimumHeight(0);
     resize(width(), height() - std::exchange(padGrowth, 0));
     layoutChildren();
     handwritingButton->setChecked(false);

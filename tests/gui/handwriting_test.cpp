@@ -101,6 +101,21 @@ TEST_F(Pad, OpensByKeyAndButtonBesideTheGridNeverOverIt)
     EXPECT_EQ(form->height(), before);
 }
 
+// A window too short for the pad and a grid grows, whatever the screen has.
+TEST_F(Pad, AShortWindowGrowsSoThePadNeverReachesOverTheLists)
+{
+    form->resize(form->width(), 230);
+    QTRY_COMPARE(form->height(), 230);
+    HandwritingPad *pad = open();
+    ASSERT_TRUE(pad);
+    QTRY_VERIFY(form->height() >= 400);
+    for (QWidget *w : std::initializer_list<QWidget *>{form->glyphGrid, form->recordGrid, form->codeLine, form->readingLine})
+        EXPECT_LE(w->geometry().bottom(), pad->geometry().top()) << w->objectName().toStdString();
+    EXPECT_GT(form->glyphGrid->height(), 100);
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
+    QTRY_COMPARE(form->height(), 230);
+}
+
 TEST_F(Pad, EveryStrokeIsRecognisedAsItIsDrawn)
 {
     HandwritingPad *pad = open();
