@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <numeric>
 #include <cstdio>
+#include <ctime>
 #include <iconv.h>
 #include <vector>
 
@@ -62,6 +63,15 @@ std::vector<Stroke> Medians(const QJsonArray &medians, double side)
     return out;
 }
 
+// The processor time of this thread: on a busy machine the wall clock
+// also counts the time others had the processor.
+double ThreadMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 double Percentile(std::vector<double> v, double q)
 {
     if (v.empty())
@@ -106,7 +116,7 @@ int main(int argc, char **argv)
     int covered = 0, top1 = 0, top10 = 0, unknownToModel = 0;
     // Misses split by whether the medians have the Japanese stroke count.
     int sameCount = 0, sameCountTop10 = 0, otherCount = 0, otherCountTop10 = 0;
-    std::vector<double> perCall, perLastCall;
+    std::vector<double> perCall, perLastCall, cpuPerCall, cpuPerLastCall;
     QStringList missesSame, missesOther;
     for (const QString &c : kanji) {
         QFile f(dataDir.filePath(c + QStringLiteral(".json")));
@@ -123,12 +133,17 @@ int main(int argc, char **argv)
         for (const Stroke &s : strokes) {
             drawn.push_back(s);
             QElapsedTimer t;
+            const double cpuStart = ThreadMs();
             t.start();
             found = recognizer.recognize(drawn, QSizeF(kSide, kSide), 10);
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            const double cpu = ThreadMs() - cpuStart;
             perCall.push_back(ms);
-            if (drawn.size() == strokes.size())
+            cpuPerCall.push_back(cpu);
+            if (drawn.size() == strokes.size()) {
                 perLastCall.push_back(ms);
+                cpuPerLastCall.push_back(cpu);
+            }
         }
         int rank = -1;
         for (size_t i = 0; i < found.size(); ++i)
@@ -167,6 +182,10 @@ int main(int argc, char **argv)
                 Percentile(perCall, 0.95), Percentile(perCall, 1.0));
     std::printf("time of the last stroke's recognition: median %.2f ms, 95th %.2f ms\n", Percentile(perLastCall, 0.5),
                 Percentile(perLastCall, 0.95));
+    std::printf("processor time per recognition: median %.2f ms, 95th %.2f ms; of the last stroke's: median %.2f ms, "
+                "95th %.2f ms\n",
+                Percentile(cpuPerCall, 0.5), Percentile(cpuPerCall, 0.95), Percentile(cpuPerLastCall, 0.5),
+                Percentile(cpuPerLastCall, 0.95));
     std::printf("missed, same stroke count (character(strokes→first candidate)):\n%s\n",
                 qPrintable(missesSame.join(QLatin1Char(' '))));
     std::printf("missed, another stroke count (character(strokes/Japanese→first candidate)):\n%s\n",
