@@ -127,8 +127,6 @@ public:
     QToolButton *copyGlyphButton = nullptr;
     ClickableIcon *mjSearchIcon = nullptr;
     QToolButton *stayOnTopMark = nullptr; // checked while the window stays on top
-    QToolButton *handwritingButton = nullptr; // checked while the pad is open
-    HandwritingPad *handwritingPad = nullptr; // made when first opened
     RecordGrid *recordGrid = nullptr;
     QLineEdit *codeLine = nullptr;
     QLineEdit *readingLine = nullptr;
@@ -251,6 +249,8 @@ private:
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
     QWidget *paneColumn = nullptr;
+    QToolButton *handwritingButton = nullptr; // checked while the pad is open
+    HandwritingPad *handwritingPad = nullptr; // made when first opened
     // What the open pad added to the window's height; not saved with it.
     int padGrowth = 0;
     ZoomSettings zoomSettings;

@@ -1,15 +1,13 @@
 // The handwriting pad in the main window: drawn with the mouse, over the
 // real model and the full database.
 #include "drawnstrokes.h"
-#include "glyphgridview.h"
 #include "handwritingpad.h"
 #include "mainwindow.h"
-#include "recordgrid.h"
 #include "testplatform.h"
-#include "widgets.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
-#include <QScopedValueRollback>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -34,6 +32,17 @@ protected:
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
+    // The window's parts, by name.
+    template <class T = QWidget>
+    T *part(const char *name) const
+    {
+        T *w = form->findChild<T *>(QLatin1String(name));
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    QLineEdit *box() const { return part<QLineEdit>("searchBox"); }
+    QWidget *glyphGrid() const { return part("glyphGrid"); }
+    QToolButton *padButton() const { return part<QToolButton>("handwritingButton"); }
     HandwritingPad *open()
     {
         QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
@@ -75,26 +84,25 @@ protected:
 TEST_F(Pad, OpensByKeyAndButtonBesideTheGridNeverOverIt)
 {
     const int before = form->height();
-    const QRect grid = form->glyphGrid->geometry();
+    const QRect grid = glyphGrid()->geometry();
     HandwritingPad *pad = open();
     ASSERT_TRUE(pad);
-    EXPECT_TRUE(form->handwritingButton->isChecked());
+    EXPECT_TRUE(padButton()->isChecked());
     EXPECT_TRUE(pad->area->hasFocus());
     // the window grows by the pad (the screen has room), the grid keeps its size
     EXPECT_GT(form->height(), before);
-    EXPECT_EQ(form->glyphGrid->geometry(), grid);
-    for (QWidget *w : std::initializer_list<QWidget *>{form->glyphGrid, form->recordGrid, form->copyBaseButton,
-                                                        form->copyGlyphButton, form->searchBox})
+    EXPECT_EQ(glyphGrid()->geometry(), grid);
+    for (QWidget *w : {glyphGrid(), part("recordGrid"), part("copyBaseButton"), part("copyGlyphButton"), part("searchBox")})
         EXPECT_FALSE(w->geometry().translated(w->parentWidget()->mapTo(form.get(), QPoint())).intersects(pad->geometry()))
             << w->objectName().toStdString();
     EXPECT_TRUE(form->rect().contains(pad->geometry()));
 
     // the button closes it and gives the height back; and opens it again
-    form->handwritingButton->click();
+    padButton()->click();
     EXPECT_FALSE(pad->isVisible());
-    EXPECT_FALSE(form->handwritingButton->isChecked());
+    EXPECT_FALSE(padButton()->isChecked());
     EXPECT_EQ(form->height(), before);
-    form->handwritingButton->click();
+    padButton()->click();
     EXPECT_TRUE(pad->isVisible());
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
     EXPECT_FALSE(pad->isVisible());
@@ -109,9 +117,9 @@ TEST_F(Pad, AShortWindowGrowsSoThePadNeverReachesOverTheLists)
     HandwritingPad *pad = open();
     ASSERT_TRUE(pad);
     QTRY_VERIFY(form->height() >= 400);
-    for (QWidget *w : std::initializer_list<QWidget *>{form->glyphGrid, form->recordGrid, form->codeLine, form->readingLine})
+    for (QWidget *w : {glyphGrid(), part("recordGrid"), part("codeLine"), part("readingLine")})
         EXPECT_LE(w->geometry().bottom(), pad->geometry().top()) << w->objectName().toStdString();
-    EXPECT_GT(form->glyphGrid->height(), 100);
+    EXPECT_GT(glyphGrid()->height(), 100);
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier);
     QTRY_COMPARE(form->height(), 230);
 }
@@ -161,7 +169,7 @@ TEST_F(Pad, UndoAndClearTakeStrokesAway)
     EXPECT_TRUE(pad->isVisible());
     QTest::keyClick(pad->area, Qt::Key_Escape);
     EXPECT_FALSE(pad->isVisible());
-    EXPECT_TRUE(form->searchBox->hasFocus());
+    EXPECT_TRUE(box()->hasFocus());
 }
 
 // A candidate chosen is searched as typed: the box holds it and the grid
@@ -178,7 +186,7 @@ TEST_F(Pad, ACandidateChosenSearchesItsFamily)
     while (pad->candidateList->currentItem()->text() != QStringLiteral("木"))
         QTest::keyClick(pad->candidateList, Qt::Key_Right);
     QTest::keyClick(pad->candidateList, Qt::Key_Return);
-    EXPECT_EQ(form->searchBox->text(), QStringLiteral("木"));
+    EXPECT_EQ(box()->text(), QStringLiteral("木"));
     ASSERT_FALSE(form->glyphs().empty());
     EXPECT_EQ(form->glyphs().front().glyph, QStringLiteral("木"));
     EXPECT_TRUE(pad->isVisible()); // the drawing stays for another pick
@@ -193,7 +201,7 @@ TEST_F(Pad, ACandidateChosenSearchesItsFamily)
     QTest::mouseClick(pad->candidateList->viewport(), Qt::LeftButton, {},
                       pad->candidateList->visualItemRect(first).center());
     platform.held = {};
-    EXPECT_EQ(form->searchBox->text(), QStringLiteral("十"));
+    EXPECT_EQ(box()->text(), QStringLiteral("十"));
     ASSERT_FALSE(form->glyphs().empty());
     EXPECT_EQ(form->glyphs().front().glyph, QStringLiteral("十"));
 
@@ -202,7 +210,7 @@ TEST_F(Pad, ACandidateChosenSearchesItsFamily)
     draw(pad, "口");
     pad->area->setFocus();
     QTest::keyClick(pad->area, Qt::Key_Return);
-    EXPECT_EQ(form->searchBox->text(), listed(pad).value(0));
+    EXPECT_EQ(box()->text(), listed(pad).value(0));
 }
 
 TEST_F(Pad, VariantsTheModelLacksAreMarkedAsSuch)
@@ -218,7 +226,7 @@ TEST_F(Pad, VariantsTheModelLacksAreMarkedAsSuch)
     EXPECT_EQ(pad->candidateList->item(0)->toolTip(), QStringLiteral("高: 候補 1"));
     QTest::mouseClick(pad->candidateList->viewport(), Qt::LeftButton, {},
                       pad->candidateList->visualItemRect(pad->candidateList->item(at)).center());
-    EXPECT_EQ(form->searchBox->text(), QStringLiteral("髙"));
+    EXPECT_EQ(box()->text(), QStringLiteral("髙"));
     ASSERT_FALSE(form->glyphs().empty());
     EXPECT_EQ(form->glyphs().front().glyph.left(1), QStringLiteral("髙"));
 }
@@ -238,8 +246,8 @@ TEST_F(Pad, MissingModelIsSaidAndTheRestWorks)
     EXPECT_TRUE(pad->message->text().startsWith(QStringLiteral("手書き認識のモデルが見つかりません．")));
     EXPECT_FALSE(pad->area->isEnabled());
     EXPECT_FALSE(pad->candidateList->isVisible());
-    form->searchBox->setText(QStringLiteral("木"));
-    form->searchButton->click();
+    box()->setText(QStringLiteral("木"));
+    part<QToolButton>("searchButton")->click();
     ASSERT_FALSE(form->glyphs().empty());
     EXPECT_EQ(form->glyphs().front().glyph, QStringLiteral("木"));
     QTest::keyClick(pad, Qt::Key_Escape);
