@@ -18,8 +18,9 @@ for i in $(seq "$runs"); do
     passed=$((passed + 1)); outcome=passed
   else
     outcome="FAILED: $(grep -E 'FAIL|Failed|failed' "$clone/run-$i.log" | head -5 | tr '\n' ' ')"
+    tail -80 "$clone/run-$i.log" | sed "s/^/  run $i | /"
   fi
-  echo "run $i: $((SECONDS - start)) s, $outcome"
+  echo "run $i: $((SECONDS - start)) s, $outcome, load $(cut -d' ' -f1-3 /proc/loadavg)"
 done
 echo "$passed of $runs runs passed under two busy loops"
 [ "$passed" -eq "$runs" ]

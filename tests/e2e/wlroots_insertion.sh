@@ -10,7 +10,7 @@
 # usage: wlroots_insertion.sh PROGRAM DATABASE [PASTETARGET ICONS [WLCLICK]];
 # exit 0 pass, 1 fail, 77 skip
 set -uo pipefail
-program=$(readlink -f "$1") database=$(readlink -f "$2") wlclick=${5:-}
+program=$(readlink -f "$1") database=$(readlink -f "$2") wlclick=${5:+$(readlink -f "$5")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../scripts/xdisplay.sh"
 
@@ -36,7 +36,11 @@ user=()
 home="$work/home"
 mkdir -p "$home" "$work/run" "$work/bin"
 chmod 700 "$work/run"
+# Every program of the session starts in a folder its user may enter: the
+# source tree may sit in a folder only its owner can read (a home folder).
+cd "$work" || exit 1
 cp "$program" "$work/bin/glyvant"
+if [ -x "$wlclick" ]; then cp "$wlclick" "$work/bin/wlclick" && wlclick="$work/bin/wlclick"; fi
 cp "$database" "$work/bin/IPAmj.db3"
 chmod -R a+rX "$work/bin"
 [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$home" "$work/run"
@@ -53,7 +57,7 @@ wayland="" swaysock="" xdisplay=""
 spawn WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman sway -c "$work/sway.cfg" >"$work/sway.log" 2>&1
 pids+=($!)
 socket_there() { ls "$work/run" 2>/dev/null | grep -qE '^wayland-[0-9]+$' && ls "$work/run" | grep -q '^sway-ipc'; }
-wait_until 20 socket_there || { echo "sway did not start: $(tail -3 "$work/sway.log")"; exit 77; }
+wait_until 80 socket_there || { echo "sway did not start: $(tail -3 "$work/sway.log")"; exit 77; }
 wayland=$(ls "$work/run" | grep -E '^wayland-[0-9]+$' | head -1)
 swaysock="$work/run/$(ls "$work/run" | grep '^sway-ipc' | head -1)"
 
@@ -65,7 +69,7 @@ mkdir -p "$home/.config/glyvant"
 spawn wtype -s 3600000 -k F13
 pids+=($!)
 has_keyboard() { in_session swaymsg -t get_seats | grep -q '"capabilities": [2367]'; }
-wait_until 10 has_keyboard || { fail "the held virtual keyboard did not reach the seat"; exit 1; }
+wait_until 40 has_keyboard || { fail "the held virtual keyboard did not reach the seat"; exit 1; }
 
 tree() { in_session swaymsg -t get_tree; }
 has_app() { tree | grep -q "\"app_id\": \"$1\"" || tree | grep -q "\"class\": \"$1\""; }
@@ -99,24 +103,24 @@ walk(json.load(sys.stdin))' "$1"
 insert_from() { # label app-id-or-class search|nosearch menu|click pasted|honest env... -> checks what reaches foot
   local label=$1 ours=$2 searching=$3 trigger=$4 expect=$5 out="$work/home/out-$1.txt" log="$work/$1.log" foot_pid main_pid glyph=$first
   shift 5
-  spawn foot --app-id="target-$label" sh -c "cat > '$out'" >/dev/null 2>&1
+  spawn foot --app-id="target-$label" sh -c "cat > '$out'" >"$work/foot-$label.log" 2>&1
   foot_pid=$!; pids+=($foot_pid)
-  wait_until 15 has_app "target-$label" || { fail "$label: foot did not appear"; return; }
+  wait_until 60 has_app "target-$label" || { fail "$label: foot did not appear: $(tail -3 "$work/foot-$label.log")"; return; }
   spawn "$@" "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$log" 2>&1
   main_pid=$!; pids+=($main_pid)
-  wait_until 20 has_app "$ours" || { fail "$label: no window of ours: $(tail -3 "$log")"; return; }
-  wait_until 10 grep -q "insertion: wlroots" "$log" || { fail "$label: the wlroots path was not taken: $(grep glyvant.platform "$log")"; return; }
+  wait_until 80 has_app "$ours" || { fail "$label: no window of ours: $(tail -3 "$log")"; return; }
+  wait_until 40 grep -q "insertion: wlroots" "$log" || { fail "$label: the wlroots path was not taken: $(grep glyvant.platform "$log")"; return; }
   in_session swaymsg "[app_id=\"target-$label\"] focus" >/dev/null
-  wait_until 5 focused_is "target-$label" || fail "$label: foot not focused"
+  wait_until 20 focused_is "target-$label" || fail "$label: foot not focused"
   in_session swaymsg "[app_id=\"$ours\"] focus" >/dev/null 2>&1 || in_session swaymsg "[class=\"$ours\"] focus" >/dev/null
-  wait_until 5 focused_is "$ours" || fail "$label: ours not focused"
+  wait_until 20 focused_is "$ours" || fail "$label: ours not focused"
   if [ "$searching" = search ]; then
     # The search box starts with the saved text, 9089: Return searches it
     # (a text typed with wtype changes the keymap from key to key, which
     # Xwayland and Qt do not all follow).
     in_session wtype -k Return
     titled() { tree | grep -q "\"name\": \"Glyvant　検索数 : $n9089 件\""; }
-    wait_until 10 titled || { fail "$label: 9089 and Return did not list its family: $(tree | grep '"name": "Glyvant')"; return; }
+    wait_until 40 titled || { fail "$label: 9089 and Return did not list its family: $(tree | grep '"name": "Glyvant')"; return; }
     glyph=$g9089
   fi
   if [ "$trigger" = click ]; then
@@ -131,17 +135,17 @@ insert_from() { # label app-id-or-class search|nosearch menu|click pasted|honest
     in_session wtype -k F13 -s 200 -M shift -k Tab -k Tab -k F10 -m shift -s 500 -d 80 -k Home -k Down -k Down -k Down -k Down -k Return
   fi
   outcome() { grep -E "^glyvant.platform: insertion: (pasted|not pasted)" "$log"; }
-  wait_until 15 outcome \
+  wait_until 60 outcome \
     || { fail "$label: no insertion happened: $(tail -5 "$log")"; return; }
   if grep -q "insertion: pasted" "$log"; then
-    wait_until 5 focused_is "$ours" && pass "$label: ours active again after the insertion" \
+    wait_until 20 focused_is "$ours" && pass "$label: ours active again after the insertion" \
       || fail "$label: ours not active after the insertion (focused: $(in_session swaymsg -t get_seats | grep -m1 focus))"
   fi
   in_session swaymsg "[app_id=\"target-$label\"] focus" >/dev/null
-  wait_until 5 focused_is "target-$label"
+  wait_until 20 focused_is "target-$label"
   in_session wtype -k Return # ends the line in cat
   has_line() { [ -s "$out" ]; }
-  wait_until 10 has_line
+  wait_until 40 has_line
   local got want
   got=$(head -1 "$out" | od -An -tx1 | tr -d ' \n')
   want=$(printf '%s\n' "$glyph" | od -An -tx1 | tr -d ' \n')
@@ -162,7 +166,7 @@ if command -v Xwayland >/dev/null; then
   # The X display sway gives its own programs.
   in_session swaymsg exec "echo \$DISPLAY > '$home/display'" >/dev/null
   has_display() { [ -s "$home/display" ]; }
-  wait_until 10 has_display && xdisplay=$(cat "$home/display")
+  wait_until 40 has_display && xdisplay=$(cat "$home/display")
   [ -n "$xdisplay" ] && insert_from xwayland Glyvant search "$([ -x "$wlclick" ] && echo click || echo menu)" pasted \
     || fail "no Xwayland display"
 fi
@@ -173,9 +177,9 @@ if [ -n "$xdisplay" ]; then
   first_pid=$!; pids+=($first_pid)
   spawn foot --app-id=elsewhere cat >/dev/null 2>&1
   pids+=($!)
-  if wait_until 20 has_app Glyvant && wait_until 15 has_app elsewhere; then
+  if wait_until 80 has_app Glyvant && wait_until 60 has_app elsewhere; then
     in_session swaymsg '[app_id="elsewhere"] focus' >/dev/null
-    wait_until 5 focused_is elsewhere
+    wait_until 20 focused_is elsewhere
     timeout 20 "${user[@]}" env -i HOME="$home" XDG_RUNTIME_DIR="$work/run" PATH=/usr/bin:/bin LANG=C.UTF-8 \
       WAYLAND_DISPLAY="$wayland" DISPLAY="$xdisplay" QT_QPA_PLATFORM=wayland XDG_ACTIVATION_TOKEN=from-the-launcher \
       "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$work/second.log" 2>&1
@@ -184,7 +188,7 @@ if [ -n "$xdisplay" ]; then
     [ $rc -eq 0 ] && [ "$windows" -eq 1 ] && ! has_app io.github.glyvant.Glyvant \
       && pass "a Wayland start hands over to the Xwayland one of the same session" \
       || fail "second start: exit $rc, $windows windows named Glyvant"
-    wait_until 5 focused_is Glyvant && pass "the running window came forward" \
+    wait_until 20 focused_is Glyvant && pass "the running window came forward" \
       || fail "the running window did not come forward"
   else
     fail "no Xwayland window for the one-instance check"
