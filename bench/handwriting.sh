@@ -4,7 +4,8 @@
 # Hanzi, Arphic Public License; fetched into a temporary folder, never kept),
 # for the JIS X 0208 kanji it covers, each fed stroke by stroke on a square of
 # the pad's size. Its stroke orders and some forms are Chinese: the misses are
-# listed apart where the stroke count differs from the database's. Run by
+# listed apart where the stroke count differs from the database's, and those
+# that two neighbouring strokes swapped would find are counted. Run by
 # hand, after the set-up:
 #   bash bench/handwriting.sh build [VERSION]
 set -euo pipefail

@@ -117,7 +117,7 @@ int main(int argc, char **argv)
     // Misses split by whether the medians have the Japanese stroke count.
     int sameCount = 0, sameCountTop10 = 0, otherCount = 0, otherCountTop10 = 0;
     std::vector<double> perCall, perLastCall, cpuPerCall, cpuPerLastCall;
-    QStringList missesSame, missesOther;
+    QStringList missesSame, missesOther, foundBySwap;
     for (const QString &c : kanji) {
         QFile f(dataDir.filePath(c + QStringLiteral(".json")));
         if (!f.open(QIODevice::ReadOnly))
@@ -153,6 +153,17 @@ int main(int argc, char **argv)
             }
         top1 += rank == 0;
         top10 += rank >= 0;
+        // Stroke order: a miss that two neighbouring strokes swapped would find.
+        if (rank < 0)
+            for (size_t i = 0; i + 1 < strokes.size(); ++i) {
+                auto swapped = strokes;
+                std::swap(swapped[i], swapped[i + 1]);
+                const auto again = recognizer.recognize(swapped, QSizeF(kSide, kSide), 10);
+                if (std::any_of(again.begin(), again.end(), [&](const auto &r) { return r.character == c; })) {
+                    foundBySwap << c;
+                    break;
+                }
+            }
         const int japanese = japaneseStrokes.value(c, -1);
         const bool same = japanese < 0 || japanese == int(strokes.size());
         (same ? sameCount : otherCount)++;
@@ -186,6 +197,9 @@ int main(int argc, char **argv)
                 "95th %.2f ms\n",
                 Percentile(cpuPerCall, 0.5), Percentile(cpuPerCall, 0.95), Percentile(cpuPerLastCall, 0.5),
                 Percentile(cpuPerLastCall, 0.95));
+    std::printf("missed, but among the ten best with two neighbouring strokes swapped: %lld (top-10 would be %.1f %%)\n%s\n",
+                static_cast<long long>(foundBySwap.size()), pct(top10 + int(foundBySwap.size()), covered),
+                qPrintable(foundBySwap.join(QString())));
     std::printf("missed, same stroke count (character(strokes→first candidate)):\n%s\n",
                 qPrintable(missesSame.join(QLatin1Char(' '))));
     std::printf("missed, another stroke count (character(strokes/Japanese→first candidate)):\n%s\n",

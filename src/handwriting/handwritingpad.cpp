@@ -16,7 +16,7 @@
 namespace {
 const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
 constexpr int kCandidateCell = 40;
-const QString kUsage = QStringLiteral("クリックか Enter で検索．色付きの地は異体字 (手書きモデルにない字)");
+const QString kUsage = QStringLiteral("クリックか Enter で検索．色付きは異体字 (モデルにない字)");
 
 QColor variantGround(const QPalette &palette)
 {
