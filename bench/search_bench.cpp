@@ -1,6 +1,8 @@
 // Every search kind, the refills and the lists on the full default database,
 // from the start of the handler to the title being set (offscreen).
 #include "addresssearch.h"
+#include "componentpalette.h"
+#include "componentpalettewindow.h"
 #include "mainwindow.h"
 #include "plainplatform.h"
 #include "searchkey.h"
@@ -247,20 +249,22 @@ static void nothingFoundThroughTheWholeChain(benchmark::State &state, bool askIn
     Window &w = window();
     Database &db = addressDatabase();
     const QString t = QStringLiteral("ないよみ");
-    Query reading(&db);
+    qint64 found = 0;
     for (auto _ : state) {
         w.form->searchBox->setText(t);
         w.form->runSearch(SearchTrigger::SearchButton);
         const QString swapped = swapKanaScript(t);
+        found = 0;
         if (!askIndexFirst || readingMayMatch(db, swapped, ReadingScope::Readings)) {
-            reading.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));
-            reading.bindText(QStringLiteral("Val1"), QStringLiteral("%・") + swapped + QStringLiteral("・%"));
-            reading.open();
+            Statement reading(db, "select * from mj where yomi like :Val1 order by kakusu ");
+            reading.bind("Val1", QStringLiteral("%・") + swapped + QStringLiteral("・%"));
+            while (reading.next())
+                ++found;
         }
         const auto hit = findByOtherAddress(t, db);
         benchmark::DoNotOptimize(hit);
     }
-    state.counters["listed"] = double(w.form->glyphs().size() + reading.recordCount());
+    state.counters["listed"] = double(w.form->glyphs().size() + found);
 }
 BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, reading_index_first, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(nothingFoundThroughTheWholeChain, swapped_reading_scanned, false)->Unit(benchmark::kMillisecond);
@@ -275,5 +279,83 @@ static void BM_GlyphInformation(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GlyphInformation)->Unit(benchmark::kMillisecond);
+
+// The component palette: a pick's narrowing (the characters left and which
+// components stay possible), from no picks to the last one.
+static ComponentPalette &fullPalette()
+{
+    static ComponentPalette p;
+    if (p.components().empty())
+        p.load(addressDatabase());
+    return p;
+}
+static void paletteNarrowing(benchmark::State &state, std::vector<const char *> picks)
+{
+    ComponentPalette &p = fullPalette();
+    std::vector<int> at;
+    for (const char *c : picks)
+        at.push_back(p.indexOf(QString::fromUtf8(c).toUcs4().front()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.clear();
+        for (size_t i = 0; i + 1 < at.size(); ++i)
+            p.pick(at[i]);
+        state.ResumeTiming();
+        p.pick(at.back());
+    }
+    state.counters["left"] = double(p.candidates().size());
+    state.counters["components"] = double(p.components().size());
+    p.clear();
+}
+// the first pick of the most held component, and later picks
+BENCHMARK_CAPTURE(paletteNarrowing, first_mouth, std::vector<const char *>{"口"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paletteNarrowing, first_tree, std::vector<const char *>{"木"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paletteNarrowing, second_gold_same, std::vector<const char *>{"金", "同"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paletteNarrowing, second_mouth_mouth, std::vector<const char *>{"口", "口"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paletteNarrowing, third_tree, std::vector<const char *>{"木", "木", "木"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(paletteNarrowing, third_person_mouth_ten,
+                  std::vector<const char *>{"人", "口", "十"})->Unit(benchmark::kMillisecond);
+
+// A pick as the user sees it: narrowing, the component search and the grid
+// filled with what it lists.
+static void palettePickShown(benchmark::State &state, std::vector<const char *> picks)
+{
+    Window &w = window();
+    w.form->toggleComponentPalette();
+    auto *p = w.form->findChild<ComponentPaletteWindow *>(QStringLiteral("componentPalette"));
+    std::vector<int> at;
+    for (const char *c : picks)
+        at.push_back(p->palette().indexOf(QString::fromUtf8(c).toUcs4().front()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        p->clearPicks();
+        for (size_t i = 0; i + 1 < at.size(); ++i)
+            p->pick(at[i]);
+        state.ResumeTiming();
+        p->pick(at.back());
+    }
+    state.counters["listed"] = double(w.form->glyphs().size());
+    p->clearPicks();
+    w.form->toggleComponentPalette();
+}
+BENCHMARK_CAPTURE(palettePickShown, first_mouth, std::vector<const char *>{"口"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(palettePickShown, second_gold_same, std::vector<const char *>{"金", "同"})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(palettePickShown, third_tree, std::vector<const char *>{"木", "木", "木"})->Unit(benchmark::kMillisecond);
+
+// Opening the palette the first time: the components read, checked against
+// the fonts, laid out and shown.
+static void BM_PaletteFirstOpening(benchmark::State &state)
+{
+    Database &db = addressDatabase();
+    window(); // the application and its fonts
+    for (auto _ : state) {
+        ComponentPaletteWindow palette;
+        palette.load(db);
+        palette.show();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(palette.palette().components().size());
+    }
+}
+BENCHMARK(BM_PaletteFirstOpening)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

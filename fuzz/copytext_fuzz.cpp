@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (!valid(base))
             continue;
         GlyphEntry e;
-        e.baseCode = QLatin1Char('$') + HexCode(base);
+        e.base = base;
         const uint8_t s = data[i + 3];
-        e.selectorCode = s < 240 ? QLatin1Char('$') + HexCode(0xE0100 + s) : s < 248 ? QStringLiteral("$0") : QString();
-        e.glyph = CodeText(e.baseCode) + (HasSelector(e.selectorCode) ? CodeText(e.selectorCode) : QString());
+        e.selector = s < 240 ? 0xE0100 + s : 0;
+        e.glyph = CodePointToText(base) + (e.selector ? CodePointToText(e.selector) : QString());
         list.push_back(e);
         cells << e.glyph;
     }
@@ -73,25 +73,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "the variant window's references are the first code point of each cell");
     }
 
-    // The bytes as "$" codes of any form.
-    const QString junk = UnitsOf(data, size);
-    (void)CharacterReference(junk);
-    (void)HasSelector(junk);
-    GlyphEntry e;
-    e.baseCode = junk;
-    e.selectorCode = junk;
-    e.glyph = junk;
-    try {
-        (void)CodeText(junk);
-    } catch (const CodeError &) {
-    }
-    for (DoubleClickAction a : {DoubleClickAction::Unihan, DoubleClickAction::Wiktionary, DoubleClickAction::Chise,
-                                DoubleClickAction::InsertReferences, DoubleClickAction::InsertBase,
-                                DoubleClickAction::InsertGlyph}) {
-        try {
+    // Any code point at all, as a damaged row would give.
+    if (size >= 8) {
+        GlyphEntry e;
+        e.base = char32_t(data[0] | data[1] << 8 | data[2] << 16 | uint32_t(data[3]) << 24);
+        e.selector = char32_t(data[4] | data[5] << 8 | data[6] << 16 | uint32_t(data[7]) << 24);
+        e.glyph = UnitsOf(data, size);
+        for (DoubleClickAction a : {DoubleClickAction::Unihan, DoubleClickAction::Wiktionary, DoubleClickAction::Chise,
+                                    DoubleClickAction::InsertReferences, DoubleClickAction::InsertBase,
+                                    DoubleClickAction::InsertGlyph}) {
             (void)LookupURL(a, e, LookupBases());
             (void)InsertionText(a, e);
-        } catch (const CodeError &) {
         }
     }
     return 0;

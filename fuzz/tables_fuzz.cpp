@@ -110,7 +110,6 @@ void answered(F &&ask)
     try {
         ask();
     } catch (const DbError &) {
-    } catch (const CodeError &) {
     }
 }
 }

@@ -5,8 +5,6 @@
 namespace {
 constexpr int kMaxGlyphs = 8;
 constexpr int kMaxReferenceText = 48;
-
-bool isSelector(char32_t cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF); }
 }
 
 QString CopyNotice::sentence() const
@@ -22,7 +20,7 @@ QStringList splitGlyphs(const QString &text)
 {
     QStringList out;
     for (char32_t cp : text.toUcs4()) {
-        if (isSelector(cp) && !out.isEmpty())
+        if (IsSelector(cp) && !out.isEmpty())
             out.last() += CodePointToText(cp);
         else
             out << CodePointToText(cp);

@@ -2,51 +2,23 @@
 
 #include "codepoint.h"
 
-bool HasSelector(const QString &selectorCode)
-{
-    // blanks and control characters at both ends do not count
-    qsizetype b = 0, e = selectorCode.size();
-    while (b < e && selectorCode.at(b).unicode() <= 0x20)
-        ++b;
-    while (e > b && selectorCode.at(e - 1).unicode() <= 0x20)
-        --e;
-    const QStringView code = QStringView(selectorCode).mid(b, e - b);
-    return !code.isEmpty() && code != QStringLiteral("$0");
-}
+#include <QUrl>
 
-CodeError::CodeError(const QString &code)
-    : std::runtime_error("bad code"), msg(QStringLiteral("文字コード %1 は数値ではありません．").arg(code))
+QString CharacterReference(char32_t cp)
 {
-}
-
-QString CodeText(const QString &code)
-{
-    const auto n = ParseInteger(code);
-    if (!n || *n < 0)
-        throw CodeError(code);
-    return CodePointToText(char32_t(*n));
-}
-
-QString CharacterReference(const QString &code)
-{
-    QString s = code;
-    s.replace(QLatin1Char('$'), QStringLiteral("&#x"));
-    return s + QLatin1Char(';');
+    return cp ? QStringLiteral("&#x") + HexCode(cp) + QLatin1Char(';') : QString();
 }
 
 QString CharacterReferences(const GlyphEntry &entry)
 {
-    QString s = CharacterReference(entry.baseCode);
-    if (HasSelector(entry.selectorCode))
-        s += CharacterReference(entry.selectorCode);
-    return s;
+    return CharacterReference(entry.base) + CharacterReference(entry.selector);
 }
 
 QString EntryText(const GlyphEntry &entry, GlyphPart part, TextForm form)
 {
     const bool references = form == TextForm::References;
     if (part == GlyphPart::Base)
-        return references ? CharacterReference(entry.baseCode) : CodeText(entry.baseCode);
+        return references ? CharacterReference(entry.base) : (entry.base ? CodePointToText(entry.base) : QString());
     return references ? CharacterReferences(entry) : entry.glyph;
 }
 
@@ -85,24 +57,13 @@ DoubleClickAction DoubleClickActionFor(Qt::KeyboardModifiers held)
 QString LookupURL(DoubleClickAction action, const GlyphEntry &entry, const LookupBases &bases)
 {
     switch (action) {
-    case DoubleClickAction::Unihan: {
-        QString digits = entry.baseCode;
-        digits.remove(QLatin1Char('$'));
-        return bases.UnihanBaseURL + QStringLiteral("/cgi-bin/GetUnihanData.pl?codepoint=") + digits;
-    }
+    case DoubleClickAction::Unihan:
+        return bases.UnihanBaseURL + QStringLiteral("/cgi-bin/GetUnihanData.pl?codepoint=") + HexCode(entry.base);
     case DoubleClickAction::Wiktionary:
-        return bases.WiktionaryBaseURL + QStringLiteral("/wiki/") + CodeText(entry.baseCode);
-    case DoubleClickAction::Chise: {
-        const QByteArray utf8 = CodeText(entry.baseCode).toUtf8();
-        QString enc;
-        for (unsigned char b : utf8) {
-            if (b < 0x80 && (isalnum(b) || b == '.' || b == ':' || b == '/' || b == '-' || b == '_' || b == '~'))
-                enc += QLatin1Char(char(b));
-            else
-                enc += QStringLiteral("%%1").arg(uint(b), 2, 16, QLatin1Char('0')).toUpper();
-        }
-        return bases.ChiseBaseURL + QStringLiteral("/est/view/character/") + enc;
-    }
+        return bases.WiktionaryBaseURL + QStringLiteral("/wiki/") + CodePointToText(entry.base);
+    case DoubleClickAction::Chise:
+        return bases.ChiseBaseURL + QStringLiteral("/est/view/character/")
+               + QString::fromLatin1(QUrl::toPercentEncoding(CodePointToText(entry.base), ":/"));
     default:
         return {};
     }

@@ -5,30 +5,12 @@
 #include <QString>
 #include <Qt>
 #include <optional>
-#include <stdexcept>
 
-// A "$" code that is not a hexadecimal number.
-class CodeError : public std::runtime_error {
-public:
-    explicit CodeError(const QString &code);
-    QString message() const { return msg; }
-
-private:
-    QString msg;
-};
-
-// Whether a glyph's "$" selector code names a selector: not "$0" and not
-// empty, blanks and control characters at both ends not counting. The one
-// rule for copies and insertions alike.
-bool HasSelector(const QString &selectorCode);
-// The character a "$" code denotes; throws CodeError.
-QString CodeText(const QString &code);
-
-// The one builder of character references: "$8FBB" gives "&#x8FBB;", the
-// digits as stored.
-QString CharacterReference(const QString &code);
+// The one builder of character references: U+8FBB gives "&#x8FBB;"; 0 gives
+// nothing.
+QString CharacterReference(char32_t cp);
 // The references of an entry's glyph: its base, and its selector when it has
-// one ("$0", blanks around it ignored, is none).
+// one.
 QString CharacterReferences(const GlyphEntry &entry);
 
 enum class GlyphPart { Base, Glyph };               // the base character alone, or the glyph as listed

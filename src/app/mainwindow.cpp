@@ -3,6 +3,7 @@
 
 #include "addressdata.h"
 #include "collect.h"
+#include "componentpalettewindow.h"
 #include "copytoast.h"
 #include "glyphgridview.h"
 #include "handwritingpad.h"
@@ -88,6 +89,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     glyphGrid->setDropSources({DropSite::VariantGrid});
     connectGlyphGrid();
     buildPanelParts();
+    buildComponentPalette();
     buildSearchNote();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
@@ -150,7 +152,7 @@ void MainWindow::buildTopBar()
     searchBox->setFont(pixelFont(QStringLiteral("IPAmj明朝"), 21));
     searchBox->setToolTip(QStringLiteral("文字・コード (9089, U+9089)・MJ コード・画数・読み\n"
                                          "Shift: 部首 / Ctrl: 部首の文字・画数・読み\n"
-                                         "Ctrl+L, F6, Ctrl+F: ここへ"));
+                                         "Ctrl+L, F6, Ctrl+F: ここへ / Ctrl+P: 部品パレット"));
     connect(searchBox, &SearchBox::enterReleased, this,
             [this](Qt::KeyboardModifiers held) { runSearch(SearchTrigger::EnterKey, held); });
     connect(searchBox, &SearchBox::glyphDropped, this, [this](const QString &glyph) {
@@ -393,12 +395,16 @@ void MainWindow::layoutChildren()
         paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), height());
     if (paneColumn && !paneColumn->isHidden() && !infoPanel->isHidden())
         infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), height() - infoPanel->y());
+    if (paneColumn && !paneColumn->isHidden() && paletteWindow && !paletteWindow->isHidden() && infoPanel->isHidden())
+        paletteWindow->setGeometry(0, paletteWindow->y(), paneColumn->width(), height() - paletteWindow->y());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     layoutChildren();
+    // A taller window (the handwriting pad, the lower edge) may reach the palette below it.
+    placeComponentPalette();
 }
 
 void MainWindow::moveEvent(QMoveEvent *e)
@@ -408,6 +414,7 @@ void MainWindow::moveEvent(QMoveEvent *e)
     // The panel follows, as the variant window does.
     if (infoPanel->isVisible())
         placeInfoPanel();
+    placeComponentPalette();
 }
 
 void MainWindow::dockVariantWindow()
@@ -453,7 +460,7 @@ bool MainWindow::eventFilter(QObject *o, QEvent *e)
     }
     // A pane shown or hidden: the column and the window's width follow.
     if (paneColumn && (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent)
-        && (o == infoPanel || o == variantWindow)) {
+        && (o == infoPanel || o == variantWindow || o == paletteWindow)) {
         QTimer::singleShot(0, this, [this] { layoutSidePanes(); });
         return false;
     }
@@ -575,7 +582,5 @@ void MainWindow::guarded(const std::function<void()> &fn)
     } catch (const DbError &e) {
         // A damaged or changed file says so, with the way back.
         warn(QStringLiteral("データベース"), data.database().describe(e));
-    } catch (const CodeError &e) {
-        warn(QStringLiteral("文字コード"), e.message());
     }
 }

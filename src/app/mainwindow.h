@@ -24,6 +24,7 @@
 QPixmap NeutralWebIcon(int side, const QPalette &palette);
 
 class ClickableIcon;
+class ComponentPaletteWindow;
 class CopyToast;
 class GlyphGridView;
 class GlyphInfoPanel;
@@ -98,6 +99,8 @@ public:
     void toggleInfoPanel();
     // Ctrl+L, F6 and Ctrl+F: the search box, its text selected.
     void focusSearchBox();
+    // The component palette, opened and closed by Ctrl+P and the search box's button.
+    void toggleComponentPalette();
     // Ctrl+D and the pen button: the handwriting pad at the window's foot.
     void toggleHandwritingPad();
     void closeHandwritingPad();
@@ -215,6 +218,10 @@ private:
     void openMenu(MenuSite site, const QPoint &globalPos);
     void actOnVariant(DoubleClickAction action);
     void showEmptyHint(bool show);
+    // The component palette (mainwindow_palette.cpp).
+    void buildComponentPalette();
+    void placeComponentPalette();
+    void showPickedComponents();
     // The note over the grid (mainwindow_note.cpp).
     void buildSearchNote();
     void showSearchNote(const SearchOutcome &outcome);
@@ -249,6 +256,7 @@ private:
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
     QWidget *paneColumn = nullptr;
+    ComponentPaletteWindow *paletteWindow = nullptr;
     QToolButton *handwritingButton = nullptr; // checked while the pad is open
     HandwritingPad *handwritingPad = nullptr; // made when first opened
     // What the open pad added to the window's height; not saved with it.

@@ -107,7 +107,7 @@ void MainWindow::showVariantsOfCurrentGlyph()
     if (!variantWindow || !k)
         return;
     guarded([&] {
-        const QString base = CodeText(results.entries()[size_t(*k)].baseCode);
+        const QString base = CodePointToText(results.entries()[size_t(*k)].base);
         const QStringList variants = CollectVariants(base, [this](const QString &c) { return data.variantsOf(c); });
         variantWindow->dockTo(platform->frameGeometry(this));
         variantWindow->showDocked();

@@ -3,8 +3,11 @@
 #include "mainwindow.h"
 
 #include "collect.h"
+#include "componentpalettewindow.h"
 #include "handwritingpad.h"
+#include "infopanel.h"
 #include "platform.h"
+#include "variantwindow.h"
 #include "widgets.h"
 
 #include <QPainter>
@@ -45,13 +48,14 @@ QIcon penIcon(const QPalette &palette)
 void MainWindow::buildHandwritingParts()
 {
     QWidget *bar = searchBox->parentWidget();
-    // The box gives up the room for the pad's button beside it.
-    searchBox->setGeometry(61, 7, 102, 31);
+    // The box gives up the room for the pad's button beside it, and takes
+    // some of the gap after the icon.
+    searchBox->setGeometry(57, 7, 110, 31);
     handwritingButton = new QToolButton(bar);
     handwritingButton->setObjectName(QStringLiteral("handwritingButton"));
-    handwritingButton->setGeometry(165, 7, 30, 32);
+    handwritingButton->setGeometry(169, 7, 26, 32);
     handwritingButton->setIcon(penIcon(palette()));
-    handwritingButton->setIconSize(QSize(22, 22));
+    handwritingButton->setIconSize(QSize(20, 20));
     handwritingButton->setCheckable(true);
     handwritingButton->setFocusPolicy(Qt::TabFocus);
     handwritingButton->setToolTip(QStringLiteral("手書き入力 (Ctrl+D)\n読めない字を書くと候補が出ます．候補をクリックで検索"));
@@ -100,7 +104,18 @@ void MainWindow::toggleHandwritingPad()
     // give comes off the grid.
     const QRect frame = platform->frameGeometry(this);
     const QRect area = UsableArea(screen());
-    int room = area.isEmpty() || !isVisible() ? kPadHeight : area.bottom() - frame.bottom();
+    // A side window below the window (the palette's first place) ends the
+    // room there: the window grows upwards instead of over it.
+    int bottom = area.bottom();
+    for (QWidget *side : {static_cast<QWidget *>(paletteWindow), static_cast<QWidget *>(infoPanel),
+                          static_cast<QWidget *>(variantWindow)}) {
+        if (!side || !side->isVisible() || !side->isWindow())
+            continue;
+        const QRect f = platform->frameGeometry(side);
+        if (f.top() > frame.bottom() && f.left() <= frame.right() && f.right() >= frame.left())
+            bottom = std::min(bottom, f.top() - 1);
+    }
+    int room = area.isEmpty() || !isVisible() ? kPadHeight : bottom - frame.bottom();
     if (room < kPadHeight && platform->canPlaceWindows() && isVisible()) {
         const int up = std::min(kPadHeight - room, frame.top() - area.top());
         if (up > 0) {

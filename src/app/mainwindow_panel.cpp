@@ -6,6 +6,7 @@
 
 #include "accessibletext.h"
 #include "collect.h"
+#include "componentpalettewindow.h"
 #include "copytoast.h"
 #include "defaultglyph.h"
 #include "glyphgridview.h"
@@ -402,19 +403,27 @@ void MainWindow::layoutSidePanes()
         return;
     const bool variants = variantWindow && !variantWindow->isHidden();
     const bool panel = !infoPanel->isHidden();
-    if (!variants && !panel) {
+    const bool palette = paletteWindow && !paletteWindow->isHidden();
+    if (!variants && !panel && !palette) {
         paneColumn->hide();
         setFixedWidth(kMainClientWidth);
         return;
     }
-    // One column at the right: the variant list above the panel.
-    const int width = std::max(variants ? variantWindow->width() : 0, panel ? panelWanted.width() : 0);
+    // One column at the right: the variant list, the component palette,
+    // then the panel.
+    const int width = std::max({variants ? variantWindow->width() : 0, panel ? panelWanted.width() : 0,
+                                palette ? ComponentPaletteWindow::kDefaultSize.width() : 0});
     setFixedWidth(kMainClientWidth + width);
     paneColumn->setGeometry(kMainClientWidth, 0, width, height());
     int top = 0;
     if (variants) {
         variantWindow->move(0, 0);
         top = variantWindow->height();
+    }
+    if (palette) {
+        const int tall = panel ? std::min(ComponentPaletteWindow::kDefaultSize.height(), (height() - top) / 2) : height() - top;
+        paletteWindow->setGeometry(0, top, width, std::max(0, tall));
+        top += tall;
     }
     if (panel)
         infoPanel->setGeometry(0, top, width, height() - top);
@@ -459,6 +468,7 @@ void MainWindow::arrangeSideWindows(MainWindowMove move)
         infoPanel->resize(panelAsked);
         platform->moveFrameTo(infoPanel, placed.panel->topLeft());
     }
+    placeComponentPalette();
 }
 
 void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
@@ -476,14 +486,14 @@ void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
     }
     const GlyphEntry &e = model.entries()[size_t(*k)];
     guarded([&] {
-        QString mj = glyphFacts(e.glyph, e.codeLine, e.readingLine, QString()).mjCode;
+        QString mj = e.mjCode;
         if (mj.isEmpty()) // a variant character, a radical, a parent kana: its default glyph
             mj = defaultGlyphOf(data.database(), e.glyph).value_or(QString());
         const auto info = mj.isEmpty() ? std::nullopt : glyphInfo(data.database(), mj);
         if (info)
             infoPanel->showInfo(*info);
         else
-            infoPanel->showNothing(e.glyph + QStringLiteral(" (") + e.codeLine.trimmed()
+            infoPanel->showNothing(e.glyph + QStringLiteral(" (") + CodeLine(e).trimmed()
                                    + QStringLiteral(") は MJ 文字図形にありません．"));
     });
 }

@@ -43,7 +43,7 @@ QVariant RecordListModel::data(const QModelIndex &index, int role) const
         return records.font(index.row());
     if (role == Qt::AccessibleTextRole && index.isValid() && index.row() < records.count()) {
         const RecordList::Row row = records.row(index.row());
-        return glyphAccessibleName(glyphFacts(row.font, row.mjcode, QString(), QString()));
+        return glyphAccessibleName(recordFacts(row.font, row.mjcode));
     }
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);

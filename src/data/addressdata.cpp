@@ -25,26 +25,36 @@ const char *columnOf(CodeKind kind)
     return "koseki";
 }
 
-QStringList column(Query &q, const QString &name)
-{
-    QStringList out;
-    for (q.first(); !q.eof(); q.next())
-        out << q.text(name);
-    return out;
-}
+// The current row's columns by name, for the "select *" statements: a
+// column the file lacks reads as absent.
+class Row {
+public:
+    explicit Row(const Statement &st) : st(st) {}
+    QString text(std::string_view name) const
+    {
+        const int c = st.column(name);
+        return c < 0 ? QString() : st.text(c);
+    }
+    qint64 integer(std::string_view name) const
+    {
+        const int c = st.column(name);
+        return c < 0 ? 0 : st.integer(c);
+    }
+    // The builder stores an absent value as NULL, which reads as "" or 0.
+    std::optional<QString> optionalText(std::string_view name) const
+    {
+        const QString v = text(name);
+        return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
+    }
+    std::optional<int> optionalNumber(std::string_view name) const
+    {
+        const qint64 v = integer(name);
+        return v > 0 ? std::optional<int>(int(v)) : std::nullopt;
+    }
 
-// The builder stores an absent value as NULL, which reads as "" or 0.
-std::optional<QString> optionalText(const Query &q, const QString &name)
-{
-    const QString v = q.text(name);
-    return v.isEmpty() ? std::nullopt : std::optional<QString>(v);
-}
-
-std::optional<int> optionalNumber(const Query &q, const QString &name)
-{
-    const qint64 v = q.integer(name);
-    return v > 0 ? std::optional<int>(int(v)) : std::nullopt;
-}
+private:
+    const Statement &st;
+};
 
 // "・ヘン・あたり・" -> ヘン, あたり
 QStringList dottedList(const QString &s)
@@ -53,22 +63,18 @@ QStringList dottedList(const QString &s)
     return out;
 }
 
-int countOf(Database &db, const QString &sql, const QString &value)
+int countOf(Database &db, std::string_view sql, const QString &value)
 {
-    Query q(&db);
-    q.setSql(sql);
-    q.bindText(QStringLiteral("Val1"), value);
-    q.open();
-    return q.recordCount() ? int(q.integer(QStringLiteral("n"))) : 0;
+    Statement st(db, sql);
+    st.bind("Val1", value);
+    return st.next() ? int(st.integer(0)) : 0;
 }
 
 QString radicalCharacter(Database &db, int number)
 {
-    Query q(&db);
-    q.setSql(QStringLiteral("select ucs from busyu where busyuNo=:Val1 order by rowid limit 1"));
-    q.bindInt(QStringLiteral("Val1"), number);
-    q.open();
-    return q.recordCount() ? q.text(QStringLiteral("ucs")) : QString();
+    Statement st(db, "select ucs from busyu where busyuNo=:Val1 order by rowid limit 1");
+    st.bind("Val1", number);
+    return st.next() ? st.text(0) : QString();
 }
 }
 
@@ -94,27 +100,26 @@ QStringList glyphsWithCode(Database &db, CodeKind kind, const QString &code)
 {
     if (!db.hasAddressTables() || code.isEmpty())
         return {};
-    Query q(&db);
     // The column name comes from the enumeration, never from the user's text.
-    q.setSql(QStringLiteral("select m.MJcode from mjinfo i join mj m on m.MJcode=i.MJcode where i.%1=:Val1 "
-                            "order by m.ucsnum, m.ivs")
-                 .arg(QLatin1String(columnOf(kind))));
-    q.bindText(QStringLiteral("Val1"), code);
-    q.open();
-    return column(q, QStringLiteral("MJcode"));
+    const std::string sql = std::string("select m.MJcode from mjinfo i join mj m on m.MJcode=i.MJcode where i.") +
+                            columnOf(kind) + "=:Val1 order by m.ucsnum, m.ivs";
+    Statement st(db, sql);
+    st.bind("Val1", code);
+    QStringList out;
+    while (st.next())
+        out << st.text(0);
+    return out;
 }
 
 std::optional<QString> glyphOfAlias(Database &db, const QString &sequence)
 {
     if (!db.hasAddressTables() || sequence.isEmpty())
         return std::nullopt;
-    Query q(&db);
-    q.setSql(QStringLiteral("select MJcode from glyphalias where alias=:Val1"));
-    q.bindText(QStringLiteral("Val1"), sequence);
-    q.open();
-    if (q.recordCount() == 0)
+    Statement st(db, "select MJcode from glyphalias where alias=:Val1");
+    st.bind("Val1", sequence);
+    if (!st.next())
         return std::nullopt;
-    return q.text(QStringLiteral("MJcode"));
+    return st.text(0);
 }
 
 namespace {
@@ -237,6 +242,45 @@ QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCou
     return out;
 }
 
+std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
+{
+    std::vector<TableComponent> out;
+    if (!db.hasAddressTables() || db.formatVersion() < kPartIndexVersion)
+        return out;
+    // A part's own stroke count where mj has no glyph of it: older files
+    // lack the table, and their palette leaves such parts out.
+    const char *ownStrokes = db.formatVersion() >= kPartStrokeVersion
+                                 ? "(select s.strokes from partstroke s where s.part=p.part)"
+                                 : "null";
+    Statement st(db, std::string("select p.part, p.wholes, coalesce((select m.kakusu from basechar b join mj m on "
+                                 "m.MJcode=b.MJcode where b.ucs=printf('U+%04X', p.part)), ")
+                         + ownStrokes + ") as strokes from partindex p where length(p.wholes)>=:Val1*4 "
+                                        "and p.part not in (select form from partform)");
+    st.bind("Val1", qint64(std::max(1, minHolders)));
+    std::map<char32_t, size_t> at;
+    while (st.next()) {
+        const qint64 strokes = st.integer(2);
+        if (strokes <= 0)
+            continue;
+        const auto part = char32_t(st.integer(0));
+        at[part] = out.size();
+        out.push_back({part, int(strokes), {}, unpackParts(st.bytes(1))});
+    }
+    Statement forms(db, "select form, part from partform order by form");
+    while (forms.next())
+        if (const auto it = at.find(char32_t(forms.integer(1))); it != at.end())
+            out[it->second].forms.push_back(char32_t(forms.integer(0)));
+    return out;
+}
+
+qint64 baseCharacterCount(Database &db)
+{
+    if (!db.hasAddressTables())
+        return 0;
+    Statement st(db, "select count(*) from basechar");
+    return st.next() ? st.integer(0) : 0;
+}
+
 std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole)
 {
     std::vector<ComponentCount> out;
@@ -262,13 +306,64 @@ bool readingMayMatch(Database &db, const QString &reading, ReadingScope scope)
     if (!db.hasAddressTables() || reading.isEmpty() || reading.contains(u'%') || reading.contains(u'_') ||
         reading.contains(QChar(0x30FB)))
         return true;
-    Query q(&db);
     // word is compared without regard to ASCII case, as LIKE does.
-    q.setSql(QStringLiteral("select 1 as found from readingword where word=:Val1 and kind<=:Val2 limit 1"));
-    q.bindText(QStringLiteral("Val1"), reading);
-    q.bindInt(QStringLiteral("Val2"), scope == ReadingScope::Readings ? 1 : 2);
-    q.open();
-    return q.recordCount() > 0;
+    Statement st(db, "select 1 from readingword where word=:Val1 and kind<=:Val2 limit 1");
+    st.bind("Val1", reading);
+    st.bind("Val2", scope == ReadingScope::Readings ? 1 : 2);
+    return st.next();
+}
+
+namespace {
+// The codes and book numbers of the glyph information table.
+void readInfoRow(Database &db, GlyphInfo &g)
+{
+    Statement st(db, "select * from mjinfo where MJcode=:Val1");
+    st.bind("Val1", g.mjCode);
+    if (!st.next())
+        return;
+    const Row r(st);
+    g.koseki = r.optionalText("koseki");
+    g.toki = r.optionalText("toki");
+    g.juki = r.optionalText("juki");
+    g.nyukanSeiji = r.optionalText("nyukan_seiji");
+    g.nyukanGaiji = r.optionalText("nyukan_gaiji");
+    g.jisX0213 = r.optionalText("x0213");
+    g.jisX0212 = r.optionalText("x0212");
+    g.daikanwa = r.optionalText("daikanwa");
+    g.nihongoKanjiJiten = r.optionalNumber("nihongo_kanji_jiten");
+    g.shinDaijiten = r.optionalNumber("shin_daijiten");
+    g.daijigen = r.optionalNumber("daijigen");
+    g.daikangorin = r.optionalNumber("daikangorin");
+    g.compatibilityIdeograph = r.optionalText("compat");
+    g.standardizedVariant = r.optionalText("svs");
+    g.version = r.optionalText("version");
+    g.note = r.optionalText("note");
+}
+
+std::optional<GlyphInfo> hentaiganaInfo(Database &db, const QString &mjCode)
+{
+    Statement st(db, "select * from hentaikana where MJcode=:Val1");
+    st.bind("Val1", mjCode);
+    if (!st.next())
+        return std::nullopt;
+    GlyphInfo g;
+    g.mjCode = mjCode;
+    g.hentaigana = true;
+    const Row r(st);
+    g.glyph = r.text("font");
+    g.codePoint = r.text("ucs");
+    g.soundValues = dottedList(r.text("yomi"));
+    if (db.hasAddressTables()) {
+        Statement source(db, "select * from kanasource where MJcode=:Val1");
+        source.bind("Val1", mjCode);
+        if (source.next()) {
+            const Row s(source);
+            g.kanaSource = s.optionalText("jibo");
+            g.koseki = s.optionalText("koseki");
+        }
+    }
+    return g;
+}
 }
 
 std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
@@ -276,84 +371,50 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
     GlyphInfo g;
     g.mjCode = mjCode;
     const bool full = db.hasAddressTables();
-    Query q(&db);
-    q.setSql(QStringLiteral("select * from mj where MJcode=:Val1"));
-    q.bindText(QStringLiteral("Val1"), mjCode);
-    q.open();
-    if (q.recordCount() == 0) {
-        q.setSql(QStringLiteral("select * from hentaikana where MJcode=:Val1"));
-        q.bindText(QStringLiteral("Val1"), mjCode);
-        q.open();
-        if (q.recordCount() == 0)
-            return std::nullopt;
-        g.hentaigana = true;
-        g.glyph = q.text(QStringLiteral("font"));
-        g.codePoint = q.text(QStringLiteral("ucs"));
-        g.soundValues = dottedList(q.text(QStringLiteral("yomi")));
-        if (full) {
-            q.setSql(QStringLiteral("select * from kanasource where MJcode=:Val1"));
-            q.bindText(QStringLiteral("Val1"), mjCode);
-            q.open();
-            if (q.recordCount()) {
-                g.kanaSource = optionalText(q, QStringLiteral("jibo"));
-                g.koseki = optionalText(q, QStringLiteral("koseki"));
-            }
-        }
-        return g;
+    int filed = 0;
+    {
+        Statement st(db, "select * from mj where MJcode=:Val1");
+        st.bind("Val1", mjCode);
+        if (!st.next())
+            return hentaiganaInfo(db, mjCode);
+        const Row r(st);
+        g.glyph = r.text("font");
+        g.codePoint = r.text("ucs");
+        const QString ivs = r.text("ivs");
+        if (const qsizetype sep = ivs.indexOf(QLatin1Char('_')); sep >= 0)
+            g.selector = ivs.mid(sep + 1);
+        g.totalStrokes = r.optionalNumber("kakusu");
+        g.readings = dottedList(r.text("yomi"));
+        g.kanjiPolicy = r.optionalText("sesaku");
+        filed = int(r.integer("busyuNo"));
     }
-
-    g.glyph = q.text(QStringLiteral("font"));
-    g.codePoint = q.text(QStringLiteral("ucs"));
-    const QString ivs = q.text(QStringLiteral("ivs"));
-    if (const qsizetype sep = ivs.indexOf(QLatin1Char('_')); sep >= 0)
-        g.selector = ivs.mid(sep + 1);
-    g.totalStrokes = optionalNumber(q, QStringLiteral("kakusu"));
-    g.readings = dottedList(q.text(QStringLiteral("yomi")));
-    g.kanjiPolicy = optionalText(q, QStringLiteral("sesaku"));
-    const int filed = int(q.integer(QStringLiteral("busyuNo")));
     const CodePoints cps = TextToUCS4(g.glyph);
     const QString base = cps.empty() ? QString() : CodePointToText(cps.front());
     const QString baseHex = g.codePoint.mid(2);
 
     if (full) {
-        q.setSql(QStringLiteral("select * from mjinfo where MJcode=:Val1"));
-        q.bindText(QStringLiteral("Val1"), mjCode);
-        q.open();
-        if (q.recordCount()) {
-            g.koseki = optionalText(q, QStringLiteral("koseki"));
-            g.toki = optionalText(q, QStringLiteral("toki"));
-            g.juki = optionalText(q, QStringLiteral("juki"));
-            g.nyukanSeiji = optionalText(q, QStringLiteral("nyukan_seiji"));
-            g.nyukanGaiji = optionalText(q, QStringLiteral("nyukan_gaiji"));
-            g.jisX0213 = optionalText(q, QStringLiteral("x0213"));
-            g.jisX0212 = optionalText(q, QStringLiteral("x0212"));
-            g.daikanwa = optionalText(q, QStringLiteral("daikanwa"));
-            g.nihongoKanjiJiten = optionalNumber(q, QStringLiteral("nihongo_kanji_jiten"));
-            g.shinDaijiten = optionalNumber(q, QStringLiteral("shin_daijiten"));
-            g.daijigen = optionalNumber(q, QStringLiteral("daijigen"));
-            g.daikangorin = optionalNumber(q, QStringLiteral("daikangorin"));
-            g.compatibilityIdeograph = optionalText(q, QStringLiteral("compat"));
-            g.standardizedVariant = optionalText(q, QStringLiteral("svs"));
-            g.version = optionalText(q, QStringLiteral("version"));
-            g.note = optionalText(q, QStringLiteral("note"));
+        readInfoRow(db, g);
+        {
+            Statement st(db, "select * from mjradical where MJcode=:Val1 order by seq");
+            st.bind("Val1", mjCode);
+            while (st.next()) {
+                const Row row(st);
+                RadicalEntry r;
+                r.number = int(row.integer("busyuNo"));
+                if (!row.text("naikakusu").isEmpty())
+                    r.innerStrokes = int(row.integer("naikakusu"));
+                r.filedUnder = r.number == filed;
+                g.radicals.push_back(r);
+            }
         }
-        q.setSql(QStringLiteral("select * from mjradical where MJcode=:Val1 order by seq"));
-        q.bindText(QStringLiteral("Val1"), mjCode);
-        q.open();
-        for (q.first(); !q.eof(); q.next()) {
-            RadicalEntry r;
-            r.number = int(q.integer(QStringLiteral("busyuNo")));
-            if (!q.text(QStringLiteral("naikakusu")).isEmpty())
-                r.innerStrokes = int(q.integer(QStringLiteral("naikakusu")));
-            r.filedUnder = r.number == filed;
-            g.radicals.push_back(r);
-        }
-        q.setSql(QStringLiteral("select * from basechar where ucs=:Val1"));
-        q.bindText(QStringLiteral("Val1"), g.codePoint);
-        q.open();
-        if (q.recordCount()) {
-            g.meaning = optionalText(q, QStringLiteral("definition"));
-            g.description = optionalText(q, QStringLiteral("ids"));
+        {
+            Statement st(db, "select * from basechar where ucs=:Val1");
+            st.bind("Val1", g.codePoint);
+            if (st.next()) {
+                const Row r(st);
+                g.meaning = r.optionalText("definition");
+                g.description = r.optionalText("ids");
+            }
         }
         if (!cps.empty())
             g.components = partsOfCharacter(db, cps.front());
@@ -363,18 +424,20 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
     for (RadicalEntry &r : g.radicals)
         r.character = radicalCharacter(db, r.number);
 
-    q.setSql(QStringLiteral("select * from \"oldnewucs\" where newucs=:Val1 or olducs=:Val1"));
-    q.bindText(QStringLiteral("Val1"), baseHex);
-    q.open();
-    for (q.first(); !q.eof(); q.next()) {
-        const bool isNew = q.text(QStringLiteral("newucs")) == baseHex;
-        const QString other = q.text(isNew ? QStringLiteral("olducs") : QStringLiteral("newucs"));
-        if (const auto cp = ParseInteger(QStringLiteral("0x") + other))
-            g.partners.push_back({isNew ? FormPartner::Role::OldForm : FormPartner::Role::NewForm,
-                                  CodePointToText(char32_t(*cp))});
+    {
+        Statement st(db, "select * from \"oldnewucs\" where newucs=:Val1 or olducs=:Val1");
+        st.bind("Val1", baseHex);
+        while (st.next()) {
+            const Row r(st);
+            const bool isNew = r.text("newucs") == baseHex;
+            const QString other = r.text(isNew ? "olducs" : "newucs");
+            if (const auto cp = ParseInteger(QStringLiteral("0x") + other))
+                g.partners.push_back({isNew ? FormPartner::Role::OldForm : FormPartner::Role::NewForm,
+                                      CodePointToText(char32_t(*cp))});
+        }
     }
-    g.familySize = countOf(db, QStringLiteral("select count(*) as n from mj where ucs=:Val1"), g.codePoint);
-    if (const int v = countOf(db, QStringLiteral("select count(*) as n from itaiji where ucs=:Val1"), base); v > 0)
+    g.familySize = countOf(db, "select count(*) from mj where ucs=:Val1", g.codePoint);
+    if (const int v = countOf(db, "select count(*) from itaiji where ucs=:Val1", base); v > 0)
         g.variantCount = v;
     return g;
 }

@@ -38,6 +38,21 @@ struct ComponentCount {
 // count, then code point. A radical's full and side forms count as one part
 // (水 氵 氺); so do a radical character and its ideograph (⺡ 氵).
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
+// A component of the component tables that stands for no other (氵 counts
+// as 水, so only 水 stands for both), with what a palette shows of it.
+struct TableComponent {
+    char32_t part = 0;
+    int strokes = 0;               // of its default glyph, or the component's own count
+    std::vector<char32_t> forms;   // the side forms and radical characters that count as it
+    // The base characters holding it, in code-point order, with how often.
+    std::vector<std::pair<char32_t, int>> holders;
+};
+// The components held by at least minHolders base characters (a character
+// counts as holding itself) whose stroke count is known, in no set order.
+// Empty on a file without the component tables by code point.
+std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders);
+// The number of base characters (code points of mj); 0 without the address tables.
+qint64 baseCharacterCount(Database &db);
 // The parts of a base character as its descriptions name them, down to
 // strokes, the most frequent first.
 std::vector<ComponentCount> partsOfCharacter(Database &db, char32_t whole);

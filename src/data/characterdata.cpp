@@ -41,7 +41,7 @@ struct HentaiganaColumns {
     }
     HentaiganaRecord read(const Statement &st) const
     {
-        return {st.text(ucs), st.text(font), st.text(mjcode), st.text(readings), st.text(parent)};
+        return {st.text(ucs), st.text(font), st.text(mjcode), st.text(readings), st.text(parent), {}};
     }
     int ucs, font, mjcode, readings, parent;
 };
@@ -79,23 +79,34 @@ std::vector<GlyphRecord> indexedReadingRows(Database &db, const QString &reading
 }
 }
 
+void CharacterData::open(const QString &path)
+{
+    try {
+        db.open(path);
+    } catch (const DbError &e) {
+        qCInfo(lcData).noquote() << "refused" << path << "-" << e.message();
+        throw;
+    }
+    qCDebug(lcData).noquote() << "opened" << path << "format" << db.formatVersion();
+}
+
 qint64 CharacterData::radicalOfCharacter(const QString &hexCode)
 {
-    Statement st(db, "select * from busyu where code=:Val ");
-    st.bind("Val", hexCode);
+    Statement st(db, "select * from busyu where code=:Val1 ");
+    st.bind("Val1", hexCode);
     return st.next() ? st.integer(st.column("busyuNo")) : 0;
 }
 
 std::vector<RadicalForm> CharacterData::radicalFormsByStrokes(qint64 radical)
 {
-    Statement st(db, "select * from busyu where busyuNo=:val order by kakusu ");
-    st.bind("Val", radical);
+    Statement st(db, "select * from busyu where busyuNo=:Val1 order by kakusu ");
+    st.bind("Val1", radical);
     return readAll<RadicalColumns>(st);
 }
 
 std::vector<RadicalForm> CharacterData::radicalFormsOfBoth(qint64 radical, qint64 other)
 {
-    Statement st(db, "select * from busyu where busyuNo=:val1 or busyuNo=:val2 order by busyuNo, kakusu");
+    Statement st(db, "select * from busyu where busyuNo=:Val1 or busyuNo=:Val2 order by busyuNo, kakusu");
     st.bind("Val1", radical);
     st.bind("Val2", other);
     return readAll<RadicalColumns>(st);
@@ -103,8 +114,8 @@ std::vector<RadicalForm> CharacterData::radicalFormsOfBoth(qint64 radical, qint6
 
 std::vector<RadicalForm> CharacterData::formsOfRadical(qint64 radical)
 {
-    Statement st(db, "select * from busyu where busyuNo=:Value");
-    st.bind("Value", radical);
+    Statement st(db, "select * from busyu where busyuNo=:Val1");
+    st.bind("Val1", radical);
     return readAll<RadicalColumns>(st);
 }
 
@@ -116,15 +127,15 @@ std::vector<RadicalForm> CharacterData::allRadicalForms()
 
 std::vector<RadicalForm> CharacterData::radicalFormsWithStrokes(qint64 strokes)
 {
-    Statement st(db, "select * from busyu where kakusu=:value order by busyuNo ");
-    st.bind("value", strokes);
+    Statement st(db, "select * from busyu where kakusu=:Val1 order by busyuNo ");
+    st.bind("Val1", strokes);
     return readAll<RadicalColumns>(st);
 }
 
 std::vector<RadicalForm> CharacterData::radicalFormsNamed(const QString &start)
 {
-    Statement st(db, "select * from busyu  where name_public like :Val2 order by kakusu ");
-    st.bind("Val2", QStringLiteral("%・") + start + QStringLiteral("%"));
+    Statement st(db, "select * from busyu  where name_public like :Val1 order by kakusu ");
+    st.bind("Val1", QStringLiteral("%・") + start + QStringLiteral("%"));
     return readAll<RadicalColumns>(st);
 }
 
@@ -214,7 +225,7 @@ std::vector<GlyphRecord> CharacterData::recordsWithReadingOrRadicalName(const QS
 
 std::vector<GlyphRecord> CharacterData::familyRecords(const QString &ucs, const QString &partnerUcs)
 {
-    Statement st(db, "select * from mj where (ucs=:Val1 or ucs=:val2)  order by ivs");
+    Statement st(db, "select * from mj where (ucs=:Val1 or ucs=:Val2)  order by ivs");
     st.bind("Val1", ucs);
     st.bind("Val2", partnerUcs);
     return readAll<GlyphColumns>(st);
@@ -222,8 +233,8 @@ std::vector<GlyphRecord> CharacterData::familyRecords(const QString &ucs, const 
 
 OldNewPair CharacterData::oldNewPairOf(const QString &hexCode)
 {
-    Statement st(db, "select * from \"oldnewucs\" where newucs=:Value or olducs=:Value");
-    st.bind("Value", hexCode);
+    Statement st(db, "select * from \"oldnewucs\" where newucs=:Val1 or olducs=:Val1");
+    st.bind("Val1", hexCode);
     if (!st.next())
         return {};
     return {st.text(st.column("olducs")), st.text(st.column("newucs"))};
@@ -231,8 +242,8 @@ OldNewPair CharacterData::oldNewPairOf(const QString &hexCode)
 
 bool CharacterData::isNewForm(const QString &hexCode)
 {
-    Statement st(db, "select * from \"oldnewucs\" where newucs=:Value ");
-    st.bind("Value", hexCode);
+    Statement st(db, "select * from \"oldnewucs\" where newucs=:Val1 ");
+    st.bind("Val1", hexCode);
     return st.next();
 }
 
@@ -279,8 +290,8 @@ void CharacterData::addKanaSources(std::vector<HentaiganaRecord> &records)
 
 QStringList CharacterData::variantsOf(const QString &character)
 {
-    Statement st(db, "select * from itaiji where ucs=:Val ");
-    st.bind("Val", character);
+    Statement st(db, "select * from itaiji where ucs=:Val1 ");
+    st.bind("Val1", character);
     const int variant = st.column("ivucs");
     QStringList out;
     while (st.next())

@@ -46,7 +46,10 @@ struct OldNewPair {
 class CharacterData {
 public:
     // Opens the database file for reading only; throws DbError.
-    void open(const QString &path) { db.open(path); }
+    // Says under the data logging category what was opened or refused: the
+    // window's connection, on the main thread (the record list's first rows
+    // may be read on another before the application exists).
+    void open(const QString &path);
     void close() { db.close(); }
     bool isOpen() const { return db.isOpen(); }
     Database &database() { return db; }

@@ -3,6 +3,7 @@
 bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
 bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 bool IsVariationSelector(char32_t cp) { return cp >= 0xE0100 && cp <= 0xE01EF; }
+bool IsSelector(char32_t cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || IsVariationSelector(cp); }
 
 QString UCS4ToText(const CodePoints &seq)
 {

@@ -11,6 +11,9 @@ bool IsHighSurrogate(char16_t unit);
 bool IsLowSurrogate(char16_t unit);
 // U+E0100 to U+E01EF, the selectors of Ideographic Variation Sequences.
 bool IsVariationSelector(char32_t cp);
+// Any selector that may follow a base character: the standardized variation
+// selectors U+FE00–FE0F too.
+bool IsSelector(char32_t cp);
 QString UCS4ToText(const CodePoints &seq);
 QString CodePointToText(char32_t cp);
 CodePoints TextToUCS4(const QString &text);

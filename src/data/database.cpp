@@ -12,6 +12,8 @@
 #include <initializer_list>
 #include <sqlite3.h>
 
+Q_LOGGING_CATEGORY(lcData, "glyvant.data", QtInfoMsg)
+
 namespace {
 // Tables and columns the windows read; a file without them is not our database.
 struct TableColumns {
@@ -215,20 +217,23 @@ Statement::~Statement()
     sqlite3_clear_bindings(st);
 }
 
+int Statement::parameter(std::string_view name) const
+{
+    std::string key;
+    key.reserve(name.size() + 1);
+    key.append(1, ':').append(name);
+    if (const int i = sqlite3_bind_parameter_index(st, key.c_str()); i > 0)
+        return i;
+    throw DbError(QStringLiteral("SQL にパラメータ %1 がありません．").arg(QString::fromUtf8(key.data(), qsizetype(key.size()))));
+}
+
 void Statement::bind(std::string_view name, const QString &value)
 {
     const QByteArray v = value.toUtf8();
-    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i)
-        if (const char *p = sqlite3_bind_parameter_name(st, i); p && sameName(p + 1, name)) // p starts with ':'
-            sqlite3_bind_text(st, i, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, parameter(name), v.constData(), int(v.size()), SQLITE_TRANSIENT);
 }
 
-void Statement::bind(std::string_view name, qint64 value)
-{
-    for (int i = 1, n = sqlite3_bind_parameter_count(st); i <= n; ++i)
-        if (const char *p = sqlite3_bind_parameter_name(st, i); p && sameName(p + 1, name))
-            sqlite3_bind_int64(st, i, value);
-}
+void Statement::bind(std::string_view name, qint64 value) { sqlite3_bind_int64(st, parameter(name), value); }
 
 bool Statement::next()
 {
@@ -286,126 +291,4 @@ qint64 Statement::integer(int column) const
         return n;
     }
     }
-}
-
-QVariant Statement::value(int column) const
-{
-    switch (sqlite3_column_type(st, column)) {
-    case SQLITE_NULL:
-        return {};
-    case SQLITE_INTEGER:
-        return qint64(sqlite3_column_int64(st, column));
-    default:
-        return text(column);
-    }
-}
-
-void Query::setSql(const QString &sql)
-{
-    close();
-    statement = sql;
-    params.clear();
-}
-
-void Query::bindText(const QString &name, const QString &value)
-{
-    const QByteArray key = name.toUtf8().toLower();
-    for (auto &p : params)
-        if (p.first == key) {
-            p.second = value;
-            return;
-        }
-    params.emplace_back(key, value);
-}
-
-void Query::bindInt(const QString &name, qint64 value)
-{
-    const QByteArray key = name.toUtf8().toLower();
-    for (auto &p : params)
-        if (p.first == key) {
-            p.second = value;
-            return;
-        }
-    params.emplace_back(key, value);
-}
-
-void Query::close()
-{
-    rows.clear();
-    columns.clear();
-    row = 0;
-    opened = false;
-}
-
-void Query::open()
-{
-    close();
-    if (!db)
-        throw notOpen();
-    const QByteArray sql = statement.toUtf8();
-    Statement st(*db, std::string_view(sql.constData(), size_t(sql.size())));
-    for (const auto &[name, value] : params) {
-        const std::string_view n(name.constData(), size_t(name.size()));
-        if (value.typeId() == QMetaType::QString)
-            st.bind(n, value.toString());
-        else
-            st.bind(n, value.toLongLong());
-    }
-    const int nc = st.columnCount();
-    columns.reserve(size_t(nc));
-    for (int c = 0; c < nc; ++c)
-        columns.push_back(st.columnName(c).toLower());
-    try {
-        while (st.next()) {
-            std::vector<QVariant> r;
-            r.reserve(size_t(nc));
-            for (int c = 0; c < nc; ++c)
-                r.push_back(st.value(c));
-            rows.push_back(std::move(r));
-        }
-    } catch (const DbError &) {
-        close();
-        throw;
-    }
-    row = 0;
-    opened = true;
-}
-
-int Query::columnIndex(const QString &column) const
-{
-    const QString key = column.toLower();
-    for (size_t i = 0; i < columns.size(); ++i)
-        if (columns[i] == key)
-            return int(i);
-    return -1;
-}
-
-const QVariant &Query::value(const QString &column) const
-{
-    const int c = columnIndex(column);
-    if (c < 0)
-        throw DbError(QStringLiteral("列 %1 がデータベースにありません．").arg(column));
-    if (row >= rows.size())
-        throw DbError(QStringLiteral("現在のレコードがありません．"));
-    return rows[row][size_t(c)];
-}
-
-QString Query::text(const QString &column) const
-{
-    const QVariant &v = value(column);
-    return v.isNull() ? QString(QLatin1String("")) : v.toString();
-}
-
-qint64 Query::integer(const QString &column) const
-{
-    const QVariant &v = value(column);
-    if (v.isNull())
-        return 0;
-    if (v.typeId() == QMetaType::LongLong)
-        return v.toLongLong();
-    bool ok = false;
-    const qint64 n = v.toString().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("列 %1 の値 %2 は整数ではありません．").arg(column, v.toString()));
-    return n;
 }

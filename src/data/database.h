@@ -1,8 +1,7 @@
 #pragma once
-// A read-only SQLite connection, one run of a statement as a scope, and the
-// query object that reads a whole result by column name.
+// A read-only SQLite connection and one run of a statement as a scope.
+#include <QLoggingCategory>
 #include <QString>
-#include <QVariant>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -12,6 +11,9 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// Databases opened and refused.
+Q_DECLARE_LOGGING_CATEGORY(lcData)
 
 class DbError : public std::runtime_error {
 public:
@@ -109,8 +111,9 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    // Binds every parameter of that name, ignoring case (":Val1" and ":val1"
-    // both take the value); a null text binds as empty text, never as NULL.
+    // Binds the parameter :name (every place it occurs); a null text binds
+    // as empty text, never as NULL. Throws DbError when the statement has no
+    // such parameter: a misspelt name would otherwise match nothing silently.
     void bind(std::string_view name, const QString &value);
     void bind(std::string_view name, qint64 value);
 
@@ -129,46 +132,10 @@ public:
     std::string_view bytes(int column) const;
     // Throws DbError when the value is text that is not an integer.
     qint64 integer(int column) const;
-    QVariant value(int column) const;
 
 private:
+    int parameter(std::string_view name) const;
+
     Database &db;
     sqlite3_stmt *st;
-};
-
-// The query object: a statement, parameters bound by name (case-insensitive),
-// every row read at open, columns read by name (case-insensitive).
-class Query {
-public:
-    explicit Query(Database *database) : db(database) {}
-
-    void setSql(const QString &sql); // closes first
-    void bindText(const QString &name, const QString &value);
-    void bindInt(const QString &name, qint64 value);
-
-    void open(); // runs the statement; the first row becomes current
-    void close();
-    bool isOpen() const { return opened; }
-
-    void first() { row = 0; }
-    void next() { if (row < rows.size()) ++row; }
-    bool eof() const { return row >= rows.size(); }
-    int recordCount() const { return int(rows.size()); }
-
-    // Of the current row; a NULL reads as "" or 0. Throws DbError for an
-    // unknown column or when there is no current row.
-    QString text(const QString &column) const;
-    qint64 integer(const QString &column) const;
-    int columnIndex(const QString &column) const; // -1 when absent
-
-private:
-    const QVariant &value(const QString &column) const;
-
-    Database *db;
-    QString statement;
-    std::vector<std::pair<QByteArray, QVariant>> params; // name, value
-    std::vector<QString> columns;                        // lower-case names
-    std::vector<std::vector<QVariant>> rows;
-    size_t row = 0;
-    bool opened = false;
 };

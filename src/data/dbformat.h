@@ -3,7 +3,7 @@
 // Files made before versions were recorded read as version zero: the five
 // character tables and sources only. Each constant below names the first
 // version that holds a part; the builder writes the newest.
-inline constexpr int kDatabaseFormatVersion = 4;
+inline constexpr int kDatabaseFormatVersion = 5;
 // Registry codes, radicals, aliases, components, meanings, hentaigana sources,
 // and the radical choice that agrees with Unihan.
 inline constexpr int kAddressTablesVersion = 1;
@@ -16,3 +16,6 @@ inline constexpr int kRecordPackVersion = 3;
 // description of a character, full and side forms of a radical as one
 // (version 1 to 3 held text tables component and componentfold instead).
 inline constexpr int kPartIndexVersion = 4;
+// The stroke count of each part that is no character of table mj (table
+// partstroke), for the component palette.
+inline constexpr int kPartStrokeVersion = 5;

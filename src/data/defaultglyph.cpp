@@ -2,6 +2,8 @@
 
 #include "codepoint.h"
 
+#include <QList>
+
 std::optional<QString> defaultGlyphOf(Database &db, const QString &character)
 {
     const QList<uint> cps = character.toUcs4();

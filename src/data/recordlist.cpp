@@ -1,5 +1,7 @@
 #include "recordlist.h"
 
+#include "codepoint.h"
+
 #include <QDebug>
 #include <algorithm>
 #include <cstdint>
@@ -122,7 +124,11 @@ bool isUtf8(std::string_view t)
     return true;
 }
 
-bool isSelector(int64_t c) { return (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF); }
+bool isSelectorAt(std::string_view t, size_t &at)
+{
+    const int64_t c = nextCodePoint(t, at);
+    return c >= 0 && IsSelector(char32_t(c));
+}
 
 // Whether a row's texts have the forms of the table's rows: the glyph is
 // the code point of ucs, alone or with one variation selector.
@@ -134,7 +140,7 @@ bool rowInForm(std::string_view mjcode, std::string_view ucs, std::string_view f
     size_t at = 0;
     if (nextCodePoint(font, at) != code)
         return false;
-    return at == font.size() || (isSelector(nextCodePoint(font, at)) && at == font.size());
+    return at == font.size() || (isSelectorAt(font, at) && at == font.size());
 }
 
 QString textOf(std::string_view t) { return QString::fromUtf8(t.data(), qsizetype(t.size())); }
@@ -188,8 +194,8 @@ QString RecordList::readPack(Database &database, Snapshot &out)
         const qint64 rows = count.next() ? count.integer(0) : -1;
         if (rows != qint64(n))
             return refuse(QStringLiteral("%1 rows, the table %2").arg(n).arg(rows));
-        Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :n");
-        first.bind("n", qint64(kRowsComparedWithTable));
+        Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :Val1");
+        first.bind("Val1", qint64(kRowsComparedWithTable));
         for (size_t i = 0; i < n && first.next(); ++i)
             if (first.utf8(0) != out.view(i, Snapshot::MJcode) || first.utf8(1) != out.view(i, Snapshot::Ucs)
                 || first.utf8(2) != out.view(i, Snapshot::Font))
@@ -209,6 +215,8 @@ bool RecordList::unpack(Database &database, Snapshot &out)
     if (problem.isEmpty())
         return true;
     // Once per connection: the table's rows serve from here on.
+    // Not through a logging category: this may run before the application
+    // exists, and a category's first use there would make this thread Qt's main one.
     qWarning().noquote() << QStringLiteral("glyvant: the packed record list of %1 is not used: %2; the table's rows are read instead")
                                 .arg(database.path(), problem);
     database.refuseRecordPack();

@@ -2,30 +2,30 @@
 
 #include "codepoint.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
-namespace {
-bool isSelector(char32_t cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF); }
+GlyphFacts glyphFacts(const GlyphEntry &entry, const QString &label)
+{
+    GlyphFacts f;
+    f.glyph = entry.glyph;
+    f.label = label;
+    f.mjCode = entry.mjCode;
+    f.codePoint = CodePointLabel(entry.base);
+    f.selector = CodePointLabel(entry.selector);
+    f.strokes = entry.strokes;
+    return f;
 }
 
-GlyphFacts glyphFacts(const QString &glyph, const QString &codeLine, const QString &readingLine, const QString &label)
+GlyphFacts recordFacts(const QString &glyph, const QString &mjCode)
 {
     GlyphFacts f;
     f.glyph = glyph;
-    f.label = label;
-    // The codes come from the text itself: the detail lines differ by kind.
+    f.mjCode = mjCode;
     const QList<uint> cps = glyph.toUcs4();
     if (!cps.empty())
-        f.codePoint = QStringLiteral("U+") + HexCode(cps.front());
-    if (cps.size() > 1 && isSelector(cps[1]))
-        f.selector = QStringLiteral("U+") + HexCode(cps[1]);
-    static const QRegularExpression mj(QStringLiteral("\\bMJ\\d{6}\\b"));
-    if (const auto m = mj.match(codeLine); m.hasMatch())
-        f.mjCode = m.captured();
-    static const QRegularExpression strokes(QStringLiteral("^\\s*(\\d+) 画"));
-    if (const auto m = strokes.match(readingLine); m.hasMatch())
-        f.strokes = m.captured(1).toInt();
+        f.codePoint = CodePointLabel(cps.front());
+    if (cps.size() > 1 && IsSelector(cps[1]))
+        f.selector = CodePointLabel(cps[1]);
     return f;
 }
 

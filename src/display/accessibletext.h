@@ -1,6 +1,8 @@
 #pragma once
 // What a screen reader says for a glyph cell or a record row: the codes
 // that tell the glyphs of one character apart, not the bare character.
+#include "glyphentry.h"
+
 #include <QString>
 #include <optional>
 
@@ -13,10 +15,10 @@ struct GlyphFacts {
     QString label;             // 常用漢字, 変体仮名 …; empty without one
 };
 
-// The facts of a glyph from its text and the two detail lines the grid
-// shows for it ("MJ060248   U+9089   E0110", "18 画　ヘン・あたり").
-GlyphFacts glyphFacts(const QString &glyph, const QString &codeLine, const QString &readingLine,
-                      const QString &label);
+// The facts of a listed glyph; label: what its cell is labelled.
+GlyphFacts glyphFacts(const GlyphEntry &entry, const QString &label);
+// The facts of a record row: its glyph and MJ code.
+GlyphFacts recordFacts(const QString &glyph, const QString &mjCode);
 
 // "MJ060248 U+9089 U+E0110 邉 18画 常用漢字": the parts there are, blank-separated,
 // the character without its selector.

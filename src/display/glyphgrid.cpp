@@ -15,11 +15,10 @@ int GlyphIndex(int column, int row, int columns) { return row * columns + column
 std::pair<QString, QString> DetailTexts(const GlyphEntry &entry)
 {
     // The selector in the notation of every other code shown: U+E0110.
-    QString code = entry.codeLine;
-    const QString gap = QStringLiteral("   ");
-    const QStringList parts = code.split(gap);
-    if (parts.size() == 3 && !parts[2].isEmpty() && !parts[2].startsWith(QLatin1String("U+")))
-        code = parts[0] + gap + parts[1] + gap + QStringLiteral("U+") + parts[2];
+    QString code = CodeLine(entry);
+    if (entry.kind == GlyphEntry::Kind::Glyph && entry.selector)
+        code = entry.mjCode + QStringLiteral("   ") + CodePointLabel(entry.base) + QStringLiteral("   ")
+               + CodePointLabel(entry.selector);
     return {QLatin1Char(' ') + code, QLatin1String("  ") + entry.readingLine};
 }
 

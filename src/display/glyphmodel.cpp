@@ -76,7 +76,7 @@ void GlyphModel::setCodeLabel(CodeLabel shown)
 
 QString glyphToolTip(const GlyphEntry &entry)
 {
-    const GlyphFacts f = glyphFacts(entry.glyph, entry.codeLine, entry.readingLine, GlyphLabel(entry).value_or(QString()));
+    const GlyphFacts f = glyphFacts(entry, GlyphLabel(entry).value_or(QString()));
     QStringList lines;
     QStringList codes;
     for (const QString &c : {f.mjCode, f.codePoint, f.selector})
@@ -94,7 +94,7 @@ QString glyphToolTip(const GlyphEntry &entry)
 
 std::optional<QString> glyphCodeLabel(const GlyphEntry &entry, GlyphModel::CodeLabel shown)
 {
-    const GlyphFacts f = glyphFacts(entry.glyph, entry.codeLine, entry.readingLine, QString());
+    const GlyphFacts f = glyphFacts(entry, QString());
     QString code;
     if (shown == GlyphModel::CodeLabel::Selector)
         code = f.selector.isEmpty() ? f.codePoint : f.selector.mid(2);
@@ -142,7 +142,7 @@ QVariant GlyphModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         if (k) {
             const GlyphEntry &e = list[size_t(*k)];
-            return glyphAccessibleName(glyphFacts(e.glyph, e.codeLine, e.readingLine, GlyphLabel(e).value_or(QString())));
+            return glyphAccessibleName(glyphFacts(e, GlyphLabel(e).value_or(QString())));
         }
         return QStringLiteral("空き");
     default:

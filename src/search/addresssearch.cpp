@@ -301,6 +301,14 @@ QString codeKindName(CodeKind kind)
     return {};
 }
 
+QString componentsMatched(const std::vector<ComponentCount> &parts)
+{
+    QStringList named;
+    for (const ComponentCount &c : parts)
+        named << (c.count > 1 ? QStringLiteral("%1×%2").arg(c.part).arg(c.count) : c.part);
+    return QStringLiteral("部品 ") + named.join(QStringLiteral(" + "));
+}
+
 std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database &db)
 {
     if (!db.hasAddressTables())
@@ -330,11 +338,8 @@ std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database
 
     if (const auto typed = parseComponents(searchText)) {
         const QStringList found = defaultGlyphsContaining(db, *typed);
-        QStringList named;
-        for (const ComponentCount &c : *typed)
-            named << (c.count > 1 ? QStringLiteral("%1×%2").arg(c.part).arg(c.count) : c.part);
         if (!found.isEmpty())
-            return AddressHit{AddressHit::Kind::ResultList, found, QStringLiteral("部品 ") + named.join(QStringLiteral(" + "))};
+            return AddressHit{AddressHit::Kind::ResultList, found, componentsMatched(*typed)};
     }
     return std::nullopt;
 }

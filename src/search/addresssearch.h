@@ -38,6 +38,10 @@ QStringList aliasCandidates(const QString &searchText);
 // (木木 → 木 twice); nullopt for any other text.
 std::optional<std::vector<ComponentCount>> parseComponents(const QString &searchText);
 
+// What the line over the grid names for a component search: "部品 木 + 寸",
+// "部品 木×2".
+QString componentsMatched(const std::vector<ComponentCount> &parts);
+
 struct AddressHit {
     enum class Kind {
         FamilyAt,  // record mode: the family of the one glyph in mjCodes, located at it

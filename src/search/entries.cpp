@@ -1,7 +1,6 @@
 #include "entries.h"
 
 #include "codepoint.h"
-#include "copytext.h"
 #include "searchkey.h"
 
 QString InnerReadings(const QString &dotted)
@@ -20,21 +19,48 @@ QString PartnerCode(const QString &ucs, const QString &olducs, const QString &ne
 }
 
 namespace {
-// Every field but the new-form mark.
+// "U+9089", "u+304b" or "9089" as a code point; 0 when it is none.
+char32_t codeOf(const QString &text)
+{
+    QString digits = text;
+    if (digits.startsWith(QLatin1String("U+"), Qt::CaseInsensitive))
+        digits = digits.mid(2);
+    const auto n = ParseInteger(QStringLiteral("0x") + digits);
+    return n && *n > 0 && *n <= 0x10FFFF ? char32_t(*n) : 0;
+}
+
+// Every field but the new-form mark. The codes come from the record's code
+// columns; where a damaged row's columns say nothing, from its glyph.
 GlyphEntry recordEntry(const GlyphRecord &record, const QString &base)
 {
     const QString selector = RemoveFirst(record.ivs, base + QLatin1Char('_'));
     GlyphEntry e;
+    e.kind = GlyphEntry::Kind::Glyph;
     e.glyph = record.font;
     e.category = record.category;
-    e.codeLine = record.mjcode + QLatin1String("   U+") + base + QLatin1String("   ") + selector;
+    e.mjCode = record.mjcode;
+    const QList<uint> shown = record.font.toUcs4();
+    e.base = codeOf(base);
+    if (!e.base && !shown.isEmpty())
+        e.base = shown.front();
+    e.selector = selector.isEmpty() ? 0 : codeOf(selector);
+    if (!e.selector && !selector.isEmpty() && shown.size() > 1 && IsSelector(shown[1]))
+        e.selector = shown[1];
+    e.strokes = int(record.strokes);
     e.readingLine = QString::number(record.strokes) + QStringLiteral(" 画　") + InnerReadings(record.readings);
-    e.baseCode = base.isEmpty() ? QStringLiteral("$0") : QLatin1Char('$') + base;
-    e.selectorCode = selector.isEmpty() ? QStringLiteral("$0") : QLatin1Char('$') + selector;
     return e;
 }
 
 QString baseOf(const GlyphRecord &record) { return RemoveFirst(record.ucs, QStringLiteral("U+")); }
+
+// A character of its own: what the cell shows is the code point.
+GlyphEntry characterEntry(char32_t cp)
+{
+    GlyphEntry e;
+    e.base = cp;
+    e.glyph = cp ? CodePointToText(cp) : QString();
+    return e;
+}
 }
 
 GlyphEntry FamilyEntry(const GlyphRecord &record, const OldNewPair &pair)
@@ -81,55 +107,43 @@ GlyphEntry RadicalEntry(const RadicalForm &form, const std::vector<RadicalForm> 
         }
         forms << f.form;
     }
-    const CodePoints cps = TextToUCS4(form.form);
-    const char32_t first = cps.empty() ? 0 : cps.front();
-    GlyphEntry e;
-    e.codeLine = QStringLiteral("U+") + HexCode(first);
+    const QList<uint> cps = form.form.toUcs4();
+    GlyphEntry e = characterEntry(cps.isEmpty() ? 0 : cps.front());
     e.readingLine = RadicalDescription(form.strokes, forms, name, form.form, publicName);
-    e.baseCode = QLatin1Char('$') + HexCode(first);
-    e.selectorCode = QStringLiteral("$0");
-    e.glyph = CodeText(e.baseCode);
+    e.strokes = int(form.strokes);
     return e;
 }
 
 GlyphEntry HentaiganaEntry(const HentaiganaRecord &record)
 {
-    QString parentCode = record.parent;
-    parentCode.replace(QStringLiteral("U+"), QStringLiteral("$"), Qt::CaseInsensitive);
-    GlyphEntry e;
+    GlyphEntry e = characterEntry(codeOf(record.ucs));
+    e.kind = GlyphEntry::Kind::Hentaigana;
+    e.mjCode = record.mjcode;
     e.category = QStringLiteral("変体仮名");
-    e.codeLine = record.mjcode + QStringLiteral("   ") + record.ucs;
     // The kana is the sound value the hentaigana is read as; its 字母 is the
     // kanji it was written from.
-    e.readingLine = InnerReadings(record.readings) + QStringLiteral("   音価 : ") + CodeText(parentCode);
+    const char32_t kana = codeOf(record.parent);
+    e.readingLine = InnerReadings(record.readings) + QStringLiteral("   音価 : ") + (kana ? CodePointToText(kana) : QString());
     if (!record.source.isEmpty())
         e.readingLine += QStringLiteral("   字母 : ") + record.source;
     e.source = record.source;
-    e.baseCode = QString(record.ucs).replace(QStringLiteral("U+"), QStringLiteral("$"), Qt::CaseSensitive);
-    e.selectorCode = QStringLiteral("$0");
-    e.glyph = CodeText(e.baseCode);
     return e;
 }
 
 GlyphEntry ParentEntry(const HentaiganaRecord &record)
 {
-    GlyphEntry e;
+    GlyphEntry e = characterEntry(codeOf(record.parent));
     e.category = QStringLiteral("音価");
-    e.codeLine = record.parent;
     e.source = record.source;
-    e.baseCode = QString(record.parent).replace(QStringLiteral("U+"), QStringLiteral("$"), Qt::CaseInsensitive);
-    e.selectorCode = QStringLiteral("$0");
-    e.glyph = CodeText(e.baseCode);
     return e;
 }
 
-int IndexOfCode(const GlyphList &entries, const QString &code)
+int IndexOfMJCode(const GlyphList &entries, const QString &mjCode)
 {
-    if (entries.size() < 2 || code.isEmpty())
+    if (entries.size() < 2 || mjCode.isEmpty())
         return 0;
-    const QString needle = code.toUpper();
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].codeLine.toUpper().contains(needle))
+        if (entries[i].mjCode.compare(mjCode, Qt::CaseInsensitive) == 0)
             return int(i);
     return 0;
 }

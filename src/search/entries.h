@@ -25,6 +25,6 @@ GlyphEntry HentaiganaEntry(const HentaiganaRecord &record);
 // The kana a hentaigana stands for, listed beside it.
 GlyphEntry ParentEntry(const HentaiganaRecord &record);
 
-// The first entry whose code line holds the code (case ignored), when there
-// are two entries or more and a code; otherwise 0.
-int IndexOfCode(const GlyphList &entries, const QString &code);
+// The first entry with the MJ code (case ignored), when there are two
+// entries or more and a code; otherwise 0.
+int IndexOfMJCode(const GlyphList &entries, const QString &mjCode);

@@ -4,10 +4,13 @@
 #include "defaultglyph.h"
 #include "entries.h"
 
+#include <QLoggingCategory>
 #include <QSet>
 #include <algorithm>
 
 #include <map>
+
+Q_LOGGING_CATEGORY(lcSearch, "glyvant.search", QtInfoMsg)
 
 namespace {
 using Kind = SearchOutcome::Kind;
@@ -41,7 +44,7 @@ std::optional<SearchOutcome> resultList(const std::vector<GlyphRecord> &found, C
     for (const GlyphRecord &r : found)
         o.entries.push_back(ResultEntry(r, data));
     o.locate = RecordLocation{Column::MJcode, found.front().mjcode};
-    o.selected = IndexOfCode(o.entries, found.front().mjcode);
+    o.selected = IndexOfMJCode(o.entries, found.front().mjcode);
     return o;
 }
 
@@ -200,7 +203,7 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
             base = defaultGlyphOf(data.database(), QString::fromUcs4(&c, 1));
         } catch (const DbError &) { // then the family in its own order
         }
-        const int at = base ? IndexOfCode(family.entries, *base) : -1;
+        const int at = base ? IndexOfMJCode(family.entries, *base) : -1;
         if (at > 0)
             std::rotate(family.entries.begin(), family.entries.begin() + at, family.entries.begin() + at + 1);
         if (o.entries.empty())
@@ -212,7 +215,7 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
         return std::nullopt;
     o.matched = QStringLiteral("文字ごと ") + named.join(QStringLiteral("・"));
     if (o.locate)
-        o.selected = std::max(0, IndexOfCode(o.entries, o.locate->text));
+        o.selected = std::max(0, IndexOfMJCode(o.entries, o.locate->text));
     return o;
 }
 }
@@ -256,8 +259,19 @@ SearchOutcome FamilyOf(const RecordList::Row &record, CharacterData &data)
     o.kind = Kind::Family;
     for (const GlyphRecord &r : data.familyRecords(record.ucs, PartnerCode(record.ucs, pair.olducs, pair.newucs)))
         o.entries.push_back(FamilyEntry(r, pair));
-    o.selected = IndexOfCode(o.entries, record.mjcode);
+    o.selected = IndexOfMJCode(o.entries, record.mjcode);
     return o;
+}
+
+SearchOutcome ComponentList(const std::vector<ComponentCount> &parts, CharacterData &data, const RecordList &records)
+{
+    if (parts.empty())
+        return EmptyOutcome(records);
+    auto o = resultList(data.recordsWithCodes(defaultGlyphsContaining(data.database(), parts)), data, records);
+    if (!o)
+        return EmptyOutcome(records);
+    o->matched = componentsMatched(parts);
+    return *o;
 }
 
 SearchOutcome HentaiganaList(const QString &text, CharacterData &data, const RecordList &records)
@@ -372,7 +386,21 @@ SearchOutcome interpret(const SearchKey &key, Qt::KeyboardModifiers held, Charac
 }
 }
 
-SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
+namespace {
+const char *kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Family: return "family";
+    case Kind::ResultList: return "result list";
+    case Kind::Radicals: return "radicals";
+    case Kind::Hentaigana: return "hentaigana";
+    case Kind::Empty: break;
+    }
+    return "nothing";
+}
+
+SearchOutcome searchEveryAddress(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data,
+                                 const RecordList &records)
 {
     SearchOutcome o = interpret(key, held, data, records);
     if (o.kind != Kind::Empty && !o.offer && !held)
@@ -388,5 +416,14 @@ SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, Character
         return *other;
     if (auto names = familiesOfEach(key.text, data, records))
         return *names;
+    return o;
+}
+}
+
+SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
+{
+    SearchOutcome o = searchEveryAddress(key, held, data, records);
+    qCDebug(lcSearch).noquote() << key.text << "held" << int(held) << "->" << kindName(o.kind) << o.entries.size()
+                                << "glyphs" << (o.matched.isEmpty() ? QString() : QStringLiteral("as ") + o.matched);
     return o;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The search: from a prepared key and the modifier keys held to what the
 // window shows. No widget in sight.
+#include "addressdata.h"
 #include "characterdata.h"
 #include "glyphentry.h"
 #include "recordlist.h"
@@ -52,8 +53,13 @@ struct SearchOutcome {
 
 // What a search for the key finds with these modifiers held (Shift, Ctrl).
 // records: the record list as it is, for the rows a locate would find.
-// Throws DbError or CodeError.
+// Throws DbError.
 SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records);
+
+// The component search for parts picked in the palette rather than typed:
+// the list and the line a typed search of them shows, one part included;
+// Empty when no character holds them all.
+SearchOutcome ComponentList(const std::vector<ComponentCount> &parts, CharacterData &data, const RecordList &records);
 
 // The hentaigana list for a text (a kana, a code, a reading, "0" for all).
 SearchOutcome HentaiganaList(const QString &text, CharacterData &data, const RecordList &records);

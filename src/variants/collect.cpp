@@ -51,13 +51,10 @@ GlyphList VariantEntries(const QStringList &variants)
     GlyphList out;
     out.reserve(size_t(variants.size()));
     for (const QString &v : variants) {
-        const CodePoints cps = TextToUCS4(v);
-        const QString code = HexCode(cps.empty() ? 0 : cps.front());
+        const QList<uint> cps = v.toUcs4();
         GlyphEntry e;
         e.glyph = v;
-        e.codeLine = QStringLiteral("U+") + code;
-        e.baseCode = QLatin1Char('$') + code;
-        e.selectorCode = QStringLiteral("$0");
+        e.base = cps.isEmpty() ? 0 : cps.front();
         out.push_back(std::move(e));
     }
     return out;

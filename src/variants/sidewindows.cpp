@@ -126,3 +126,44 @@ SideWindows ArrangeSideWindows(const QRect &area, const QRect &main, std::option
     }
     return out;
 }
+
+std::optional<QRect> PlacePalette(const QRect &area, const QRect &main, const std::vector<QRect> &taken, QSize palette,
+                                  QSize minimum)
+{
+    if (area.isEmpty())
+        return QRect(QPoint(main.left(), main.bottom() + 1), palette);
+    QRect all = main;
+    for (const QRect &t : taken)
+        all = all.united(t);
+    auto free = [&](const QRect &r) {
+        if (!area.contains(r) || r.intersects(main))
+            return false;
+        return std::none_of(taken.begin(), taken.end(), [&](const QRect &t) { return r.intersects(t); });
+    };
+    auto fits = [&](int width, int height) { return width >= minimum.width() && height >= minimum.height(); };
+    std::vector<QRect> tries;
+    // Below or above the main window, from its left edge, else flush with the screen's right.
+    for (const int room : {area.bottom() - main.bottom(), main.top() - area.top()}) {
+        const int w = std::min(palette.width(), area.width()), h = std::min(palette.height(), room);
+        if (!fits(w, h))
+            continue;
+        const int y = room == area.bottom() - main.bottom() ? main.bottom() + 1 : main.top() - h;
+        const int x = std::clamp(main.left(), area.left(), area.right() + 1 - w);
+        tries.push_back(QRect(x, y, w, h));
+        tries.push_back(QRect(area.right() + 1 - w, y, w, h));
+        tries.push_back(QRect(area.left(), y, w, h));
+    }
+    // Beside everything, at the main window's top.
+    for (const int room : {area.right() - all.right(), all.left() - area.left()}) {
+        const int w = std::min(palette.width(), room), h = std::min(palette.height(), area.height());
+        if (!fits(w, h))
+            continue;
+        const int x = room == area.right() - all.right() ? all.right() + 1 : all.left() - w;
+        const int y = std::clamp(main.top(), area.top(), area.bottom() + 1 - h);
+        tries.push_back(QRect(x, y, w, h));
+    }
+    for (const QRect &r : tries)
+        if (free(r))
+            return r;
+    return std::nullopt;
+}

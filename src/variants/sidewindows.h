@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <optional>
+#include <vector>
 
 struct SideWindows {
     QRect main;                   // the main window's frame; moved only when the others need room
@@ -23,3 +24,11 @@ enum class MainWindowMove { Allowed, Never };
 // glyph grid's side.
 SideWindows ArrangeSideWindows(const QRect &area, const QRect &main, std::optional<QSize> variant,
                                std::optional<QSize> panel, QSize panelMinimum, MainWindowMove move);
+
+// Where the component palette goes once the other windows are placed (taken):
+// below the main window, else above it, else beside everything, each cut
+// down to the free room but no smaller than minimum; never over the main
+// window or a taken frame. nullopt when there is no such room: the caller
+// then keeps it where it is or docks it otherwise.
+std::optional<QRect> PlacePalette(const QRect &area, const QRect &main, const std::vector<QRect> &taken, QSize palette,
+                                  QSize minimum);

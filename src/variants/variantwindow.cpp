@@ -94,7 +94,7 @@ void VariantWindow::showCode(const QModelIndex &cell)
 {
     const auto k = variants.entryAt(cell);
     if (k)
-        codeLine->setText(variants.entries()[size_t(*k)].codeLine);
+        codeLine->setText(CodeLine(variants.entries()[size_t(*k)]));
     else
         codeLine->clear();
     copyButton->setEnabled(k && variants.count() != 0);

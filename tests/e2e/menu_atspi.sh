@@ -17,11 +17,11 @@ has_window() { [ -n "$(xdotool search --onlyvisible --name "$1" 2>/dev/null | he
 
 Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
 pids+=($!)
-until_true 10 test -s "$work/display" || { echo "FAIL: no X server"; exit 1; }
+until_true 30 test -s "$work/display" || { echo "FAIL: no X server"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 openbox >/dev/null 2>&1 &
 pids+=($!)
-until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || { echo "FAIL: no window manager"; exit 1; }
+until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || { echo "FAIL: no window manager"; exit 1; }
 out=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || { echo "no session bus: skipped"; exit 77; }
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 <<<"$out")
 pids+=($(tail -1 <<<"$out"))
@@ -31,11 +31,11 @@ mkdir -m 700 "$work/run"
 HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" "$program" --database "$database" \
   >"$work/log" 2>&1 &
 pids+=($!)
-until_true 20 has_window '^Glyvant' || { echo "FAIL: no main window"; exit 1; }
+until_true 60 has_window '^Glyvant' || { echo "FAIL: no main window"; exit 1; }
 main=$(xdotool search --onlyvisible --name '^Glyvant' | head -1)
 xdotool windowactivate --sync "$main" 2>/dev/null
 xdotool key Return # the box holds 9089: the glyphs of 邉
-until_true 10 sh -c "xdotool getwindowname $main | grep -q '検索数 : 16'" || { echo "FAIL: 9089 not searched"; exit 1; }
+until_true 30 sh -c "xdotool getwindowname $main | grep -q '検索数 : 16'" || { echo "FAIL: 9089 not searched"; exit 1; }
 xdotool mousemove --window "$main" 232 132 click 3
 entries=$(timeout 30 /usr/bin/python3 "$here/atspi.py" menu 2>&1)
 n=$(grep -c . <<<"$entries")

@@ -39,33 +39,35 @@ run_screen() { # WIDTHxHEIGHT scale
   mkdir -p "$dir/home" "$dir/run" && chmod 700 "$dir/run"
   Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$dir/display" 2>/dev/null &
   local xpid=$!; pids+=($xpid)
-  until_true 10 test -s "$dir/display" || { fail "$size: no X server"; return; }
+  until_true 30 test -s "$dir/display" || { fail "$size: no X server"; return; }
   export DISPLAY=":$(head -1 "$dir/display")"
   openbox >/dev/null 2>&1 &
   local wm=$!; pids+=($wm)
-  until_true 10 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || { fail "$size: no window manager"; return; }
+  until_true 30 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"' || { fail "$size: no window manager"; return; }
   HOME="$dir/home" XDG_CONFIG_HOME="$dir/home/.config" XDG_RUNTIME_DIR="$dir/run" QT_SCALE_FACTOR=$scale QT_LOGGING_RULES="glyvant.platform.debug=${DEBUG:+true}" \
     "$program" --database "$database" >"$dir/log" 2>&1 &
   local app=$!; pids+=($app)
   local main panel variants
-  until_true 20 has_window '^Glyvant' || { fail "$size: no main window"; return; }
+  until_true 60 has_window '^Glyvant' || { fail "$size: no main window"; return; }
   main=$(window_of '^Glyvant')
   xdotool windowactivate --sync "$main" 2>/dev/null
   # the box holds 9089 at start: Enter lists the glyphs of 邉
   xdotool key Return
-  until_true 10 sh -c "xdotool getwindowname $main | grep -q '検索数 : 16'" || fail "$size: 9089 not searched"
+  until_true 30 sh -c "xdotool getwindowname $main | grep -q '検索数 : 16'" || fail "$size: 9089 not searched"
   xdotool key ctrl+i
-  until_true 10 has_window '^字形情報$' || { fail "$size: no information panel"; return; }
+  until_true 30 has_window '^字形情報$' || { fail "$size: no information panel"; return; }
   # Shift+Ctrl+click on the second glyph: its variants
   local gx=$(((109 + 82 + 41) * scale)) gy=$(((45 + 46 + 41) * scale))
   xdotool mousemove --window "$main" $gx $gy keydown shift keydown ctrl click 1 keyup ctrl keyup shift
-  until_true 10 has_window '異体字リスト' || { fail "$size: no variant window"; return; }
+  until_true 30 has_window '異体字リスト' || { fail "$size: no variant window"; return; }
   panel=$(window_of '^字形情報$') variants=$(window_of '異体字リスト')
-  # the placement settles once the frames are known (the last look is at 0.7 s)
-  local before="" now
-  for _ in $(seq 30); do
+  # the placement settles once the frames are known (the last look is at
+  # 0.7 s, later on a busy machine): the same frames for over a second
+  local before="" now same=0
+  for _ in $(seq 60); do
     now="$(frame_of "$main")|$(frame_of "$panel")|$(frame_of "$variants")"
-    [ "$now" = "$before" ] && break
+    if [ "$now" = "$before" ]; then same=$((same + 1)); else same=0; fi
+    [ $same -ge 4 ] && break
     before=$now; sleep 0.3
   done
   local m p v

@@ -307,11 +307,7 @@ TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
 {
     FixtureDb db{"schema.sql", "browse.sql"};
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = db.folder() + QStringLiteral("/missing-folder/glyvant.ini");
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), db.folder() + QStringLiteral("/missing-folder/glyvant.ini"), platform);
     MainWindow form(o);
     form.show();
     EXPECT_TRUE(form.close());
@@ -342,12 +338,8 @@ TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
     in.close();
     const QString own = dir.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")); // a new account: no folder
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = own;
+    MainWindowOptions o = TestWindowOptions(db.path(), own, platform);
     o.settingsReadPath = beside;
-    o.platform = &platform;
-    o.showErrors = false;
     MainWindow form(o);
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(30, 40));
@@ -376,11 +368,7 @@ TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
     junk.write("not sqlite at all");
     junk.close();
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = junk.fileName();
-    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(junk.fileName(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow form(o);
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("データベースを開けませんでした")));
     form.searchBox->setText(QStringLiteral("9089"));
@@ -611,11 +599,7 @@ TEST_P(SavedGeometry, WindowOpensWhollyOnTheScreen)
     f.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     f.close();
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = ini;
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), ini, platform);
     MainWindow form(o);
     form.show();
     const QRect screen = form.screen()->availableGeometry();
@@ -645,11 +629,7 @@ TEST(SavedGeometry, LeftZeroIsAPosition)
     const QString ini = dir.filePath(QStringLiteral("glyvant.ini"));
     ASSERT_TRUE(SaveWindowSettings(ini, WindowSettings{0, 20, 300, QStringLiteral("x")}));
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = ini;
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), ini, platform);
     MainWindow form(o);
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(0, 20));
@@ -680,11 +660,7 @@ QByteArray BrowsePack(uint32_t count)
 struct OpenedWindow {
     explicit OpenedWindow(const QString &sql) : db(sql)
     {
-        MainWindowOptions o;
-        o.databasePath = db.path();
-        o.settingsPath = settings.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(db.path(), settings.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
     }
     FixtureDb db;
@@ -779,12 +755,8 @@ TEST_P(SettingsNotOursInTheWindow, StaysByteIdenticalAndTheUsersOwnFileIsWritten
     const QString own = config.filePath(QStringLiteral("glyvant/glyvant.ini"));
     for (int start = 1; start <= 2; ++start) {
         TestPlatform platform;
-        MainWindowOptions o;
-        o.databasePath = db.path();
-        o.settingsPath = given;
+        MainWindowOptions o = TestWindowOptions(db.path(), given, platform);
         o.settingsFallbackPath = own;
-        o.platform = &platform;
-        o.showErrors = false;
         MainWindow form(o);
         // Said at the first start only.
         EXPECT_EQ(form.lastNotice().contains(own), start == 1) << start << " " << form.lastNotice().toStdString();

@@ -312,11 +312,7 @@ TEST(InfoPanelInWindow, FollowsTheSelectionAndIsKeptWithItsSize)
     panel->resize(400, 480);
     const QString settings = f.settingsDir.filePath(QStringLiteral("glyvant.ini"));
     f.form->close();
-    MainWindowOptions o;
-    o.databasePath = f.db.path();
-    o.settingsPath = settings;
-    o.platform = &f.platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(f.db.path(), settings, f.platform);
     MainWindow again(o);
     again.show();
     ASSERT_TRUE(QTest::qWaitFor([&] { return again.infoPanel->isVisible(); }, 3000));
@@ -355,11 +351,7 @@ TEST(Zoom, CtrlPlusAndWheelZoomKeepingTheLayoutRuleAndTheSizeIsKept)
 
     const QString settings = f.settingsDir.filePath(QStringLiteral("glyvant.ini"));
     f.form->close();
-    MainWindowOptions o;
-    o.databasePath = f.db.path();
-    o.settingsPath = settings;
-    o.platform = &f.platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(f.db.path(), settings, f.platform);
     MainWindow again(o);
     VariantWindow variants(f.platform);
     again.setVariantWindow(&variants);

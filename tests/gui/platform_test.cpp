@@ -3,6 +3,7 @@
 // only where the window system keeps it.
 #include "copytoast.h"
 #include "fixturedb.h"
+#include "formfixture.h"
 #include "mainwindow.h"
 #include "scriptedwindows.h"
 #include "widgets.h"
@@ -25,11 +26,7 @@ struct Form {
     template<typename... A>
     explicit Form(A &&...platformArgs) : db{"schema.sql", "browse.sql"}, platform(std::forward<A>(platformArgs)...)
     {
-        MainWindowOptions o;
-        o.databasePath = db.path();
-        o.settingsPath = settingsDir.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(db.path(), settingsDir.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
     }
     FixtureDb db;

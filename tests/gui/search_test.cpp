@@ -4,6 +4,7 @@
 #include "formfixture.h"
 #include "recordgrid.h"
 #include "searchcases.h"
+#include "sqlrows.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -163,21 +164,14 @@ protected:
     {
         if (FullDatabasePath().isEmpty())
             GTEST_SKIP() << "default database not built";
-        MainWindowOptions o;
-        o.databasePath = FullDatabasePath();
-        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(FullDatabasePath(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
         lookup = std::make_unique<Database>();
         lookup->open(FullDatabasePath());
     }
     int count(const QString &sql)
     {
-        Query q(lookup.get());
-        q.setSql(sql);
-        q.open();
-        return int(q.integer(QStringLiteral("n")));
+        return SelectText(*lookup, sql.toStdString()).toInt();
     }
     int titleCount() const { return form->windowTitle().section(QStringLiteral(": "), 1).section(QLatin1Char(' '), 0, 0).toInt(); }
     void search(const char *text, Qt::KeyboardModifiers m = {})
@@ -213,7 +207,7 @@ TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
 {
     search("9089");
     EXPECT_EQ(titleCount(), 16);
-    EXPECT_EQ(form->glyphs().front().selectorCode, QStringLiteral("$E010F"));
+    EXPECT_EQ(form->glyphs().front().selector, 0xE010Fu);
     search("学");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from mj where ucs in ('U+5B66','U+5B78')")));
     search("水", Qt::ShiftModifier);
@@ -241,10 +235,7 @@ TEST_F(FullDatabaseSearch, TheRestOfTheRecordsComesOnceTheWindowIsPainted)
     QSignalSpy replaced(&records, &RecordList::rowsReplaced);
     EXPECT_TRUE(QTest::qWaitFor([&records] { return records.isComplete(); }, 5000));
     EXPECT_EQ(records.count(), all);
-    Query last(lookup.get());
-    last.setSql(QStringLiteral("select MJcode from mj order by ucsnum desc, ivs desc limit 1"));
-    last.open();
-    EXPECT_EQ(records.row(all - 1).mjcode, last.text(QStringLiteral("MJcode")));
+    EXPECT_EQ(records.row(all - 1).mjcode, SelectText(*lookup, "select MJcode from mj order by ucsnum desc, ivs desc limit 1"));
     EXPECT_GE(records.find(RecordList::Column::Ucs, QStringLiteral("U+9089")), 0);
     QCoreApplication::processEvents();
     EXPECT_EQ(replaced.count(), 0);

@@ -193,11 +193,7 @@ TEST(StayOnTopMark, WhereTheDesktopCannotItSaysSo)
     FixtureDb db{"schema.sql", "browse.sql"};
     QTemporaryDir dir;
     NoStayOnTopPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow w(o);
     EXPECT_FALSE(w.stayOnTopMark->isEnabled());
     EXPECT_FALSE(w.stayOnTopMark->isChecked());
@@ -279,11 +275,7 @@ TEST(TellingGlyphsApart, EachCellHasATipAndAnOptionalCodeThatIsKept)
     }
     FixtureDb db{"schema.sql", "browse.sql"};
     TestPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = ini;
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), ini, platform);
     MainWindow again(o);
     EXPECT_EQ(again.glyphModel().codeLabel(), GlyphModel::CodeLabel::MJCode);
 }
@@ -428,11 +420,7 @@ TEST(SidePanes, WhereWindowsCannotBePlacedTheVariantsAndThePanelArePanesBesideTh
     FixtureDb db{"schema.sql", "browse.sql"};
     QTemporaryDir dir;
     NoPlacementPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow w(o);
     VariantWindow variants(platform, &w);
     w.setVariantWindow(&variants);

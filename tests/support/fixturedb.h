@@ -28,7 +28,7 @@ inline QStringList ListedCodes(const GlyphList &entries)
 {
     QStringList out;
     for (const auto &e : entries)
-        out << e.codeLine.section(QLatin1Char(' '), 0, 0);
+        out << CodeLine(e).section(QLatin1Char(' '), 0, 0);
     return out;
 }
 

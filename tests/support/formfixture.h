@@ -9,14 +9,21 @@
 #include <QTemporaryDir>
 #include <memory>
 
+// A test window's options: errors kept for lastError(), never shown.
+inline MainWindowOptions TestWindowOptions(const QString &databasePath, const QString &settingsPath, Platform &platform)
+{
+    MainWindowOptions o;
+    o.databasePath = databasePath;
+    o.settingsPath = settingsPath;
+    o.platform = &platform;
+    o.showErrors = false;
+    return o;
+}
+
 struct FormFixture {
     explicit FormFixture(std::initializer_list<const char *> sql) : db(sql)
     {
-        MainWindowOptions o;
-        o.databasePath = db.path();
-        o.settingsPath = settingsDir.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(db.path(), settingsDir.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
     }
     QStringList listedCodes() const { return ListedCodes(form->glyphs()); }

@@ -1,6 +1,7 @@
 // Texts that leave the program, and the variant collection.
 #include "collect.h"
 #include "copytext.h"
+#include "entries.h"
 #include "fixturedb.h"
 
 #include <QMap>
@@ -8,21 +9,22 @@
 
 namespace {
 const QString kGlyph = QString::fromUtf8("辻\U000E0100");
-GlyphEntry glyph(const char *base, const char *selector)
+GlyphEntry glyph(char32_t base, char32_t selector)
 {
     GlyphEntry e;
     e.glyph = kGlyph;
-    e.baseCode = QString::fromLatin1(base);
-    e.selectorCode = QString::fromLatin1(selector);
+    e.base = base;
+    e.selector = selector;
     return e;
 }
 }
 
-TEST(CharacterReference, KeepsStoredDigits)
+TEST(CharacterReference, UpperCaseDigitsAtLeastFour)
 {
-    EXPECT_EQ(CharacterReference("$8FBB"), QStringLiteral("&#x8FBB;"));
-    EXPECT_EQ(CharacterReference("$E0100"), QStringLiteral("&#xE0100;"));
-    EXPECT_EQ(CharacterReference("$e0100"), QStringLiteral("&#xe0100;"));
+    EXPECT_EQ(CharacterReference(0x8FBB), QStringLiteral("&#x8FBB;"));
+    EXPECT_EQ(CharacterReference(0xE0100), QStringLiteral("&#xE0100;"));
+    EXPECT_EQ(CharacterReference(0xA9), QStringLiteral("&#x00A9;"));
+    EXPECT_EQ(CharacterReference(0), QString());
 }
 
 struct CopyCase {
@@ -46,29 +48,22 @@ using enum TextForm;
 using enum GlyphPart;
 INSTANTIATE_TEST_SUITE_P(Cases, CopyTable,
     ::testing::Values(
-        CopyCase{"BasePlainAll", {glyph("$8FBB", "$0"), glyph("$8FBB", "$0"), glyph("$8FBB", "$0")}, 0, All, Characters,
+        CopyCase{"BasePlainAll", {glyph(0x8FBB, 0), glyph(0x8FBB, 0), glyph(0x8FBB, 0)}, 0, All, Characters,
                  Base, QStringLiteral("辻辻辻")},
-        CopyCase{"SelectedRefs", {glyph("$8FBB", "$E0100")}, 0, Current, References, Glyph,
+        CopyCase{"SelectedRefs", {glyph(0x8FBB, 0xE0100)}, 0, Current, References, Glyph,
                  QStringLiteral("&#x8FBB;&#xE0100;")},
-        CopyCase{"SelectedRefsNoSelector", {glyph("$8FBB", "$0")}, 0, Current, References, Glyph,
+        CopyCase{"SelectedRefsNoSelector", {glyph(0x8FBB, 0)}, 0, Current, References, Glyph,
                  QStringLiteral("&#x8FBB;")},
-        CopyCase{"SelectedRefsTrimmed", {glyph("$8FBB", "$0 ")}, 0, Current, References, Glyph,
-                 QStringLiteral("&#x8FBB;")},
-        CopyCase{"BaseRefsAll", {glyph("$8FBB", "$0"), glyph("$9089", "$E010F")}, 1, All, References, Base,
+        CopyCase{"BaseRefsAll", {glyph(0x8FBB, 0), glyph(0x9089, 0xE010F)}, 1, All, References, Base,
                  QStringLiteral("&#x8FBB;&#x9089;")},
-        CopyCase{"BasePlainBeyondBmp", {glyph("$20B9F", "$0")}, 0, Current, Characters, Base, QString::fromUtf8("𠮟")},
-        CopyCase{"BaseOfNoCode", {glyph("$0", "$0")}, 0, Current, Characters, Base, QString()},
-        CopyCase{"NoCurrent", {glyph("$8FBB", "$0")}, std::nullopt, Current, Characters, Glyph, QString()},
-        CopyCase{"SelectedPlainAll", {glyph("$8FBB", "$E0100"), glyph("$8FBB", "$E0100")}, 0, All, Characters, Glyph,
+        CopyCase{"BasePlainBeyondBmp", {glyph(0x20B9F, 0)}, 0, Current, Characters, Base, QString::fromUtf8("𠮟")},
+        CopyCase{"BaseOfNoCode", {glyph(0x0, 0)}, 0, Current, Characters, Base, QString()},
+        CopyCase{"NoCurrent", {glyph(0x8FBB, 0)}, std::nullopt, Current, Characters, Glyph, QString()},
+        CopyCase{"SelectedPlainAll", {glyph(0x8FBB, 0xE0100), glyph(0x8FBB, 0xE0100)}, 0, All, Characters, Glyph,
                  kGlyph + kGlyph},
-        CopyCase{"SelectedRefsAll", {glyph("$8FBB", "$E0100"), glyph("$9089", "$0")}, 0, All, References, Glyph,
+        CopyCase{"SelectedRefsAll", {glyph(0x8FBB, 0xE0100), glyph(0x9089, 0)}, 0, All, References, Glyph,
                  QStringLiteral("&#x8FBB;&#xE0100;&#x9089;")}),
     [](const auto &info) { return std::string(info.param.name); });
-
-TEST(CopyText, CodeThatIsNotANumberThrows)
-{
-    EXPECT_THROW(CopyText({glyph("$XYZ", "$0")}, Current, 0, Base, Characters), CodeError);
-}
 
 TEST(DoubleClickAction, ModifierTable)
 {
@@ -87,30 +82,29 @@ TEST(DoubleClickAction, ModifierTable)
 TEST(LookupURL, Addresses)
 {
     const LookupBases b;
-    EXPECT_EQ(LookupURL(DoubleClickAction::Unihan, glyph("$20B9F", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Unihan, glyph(0x20B9F, 0), b),
               QStringLiteral("https://www.unicode.org/cgi-bin/GetUnihanData.pl?codepoint=20B9F"));
-    EXPECT_EQ(LookupURL(DoubleClickAction::Wiktionary, glyph("$8FBB", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Wiktionary, glyph(0x8FBB, 0), b),
               QStringLiteral("https://ja.wiktionary.org/wiki/辻"));
-    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph("$8FBB", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph(0x8FBB, 0), b),
               QStringLiteral("https://www.chise.org/est/view/character/%E8%BE%BB"));
-    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph("$20B9F", "$0"), b),
+    EXPECT_EQ(LookupURL(DoubleClickAction::Chise, glyph(0x20B9F, 0), b),
               QStringLiteral("https://www.chise.org/est/view/character/%F0%A0%AE%9F"));
     EXPECT_EQ(MJSearchURL(b), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
 }
 
 TEST(InsertionText, ThreeInsertions)
 {
-    const GlyphEntry e = glyph("$8FBB", "$E0100");
+    const GlyphEntry e = glyph(0x8FBB, 0xE0100);
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), QStringLiteral("&#x8FBB;&#xE0100;"));
-    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, glyph("$8FBB", "$0")), QStringLiteral("&#x8FBB;"));
+    EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, glyph(0x8FBB, 0)), QStringLiteral("&#x8FBB;"));
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertBase, e), QStringLiteral("辻"));
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertGlyph, e), kGlyph);
 }
 
 TEST(InsertionText, SelectorRuleIsTheCopysRule)
 {
-    // one rule for "no selector", blanks around "$0" included
-    const GlyphEntry e = glyph("$8FBB", "$0 ");
+    const GlyphEntry e = glyph(0x8FBB, 0);
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), CopyText({e}, Current, 0, Glyph, References));
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), QStringLiteral("&#x8FBB;"));
 }
@@ -140,7 +134,7 @@ TEST(VariantCopyText, CellsAndReferences)
     EXPECT_EQ(CopyText(cells, Current, 1, Glyph, References), QStringLiteral("&#x20B9F;"));
     EXPECT_EQ(CopyText(cells, All, 0, Glyph, References), QStringLiteral("&#x00A9;&#x20B9F;"));
     EXPECT_EQ(CopyText(cells, All, 0, Glyph, Characters), QString::fromUtf8("©𠮟"));
-    EXPECT_EQ(cells[1].codeLine, QStringLiteral("U+20B9F"));
+    EXPECT_EQ(CodeLine(cells[1]), QStringLiteral("U+20B9F"));
 }
 
 TEST(VariantWindowDock, FlushAtTheVisibleRightFrameEdge)
@@ -188,28 +182,34 @@ TEST(FitInside, MovesAndShrinksIntoTheArea)
     EXPECT_EQ(FitInside(QRect(10, 10, 300, 200), QRect()), QRect(10, 10, 300, 200));
 }
 
+// The codes of a record's entry come from its code columns, and from its
+// glyph where a damaged row's columns are not codes; copy and insertion
+// follow them alike.
 struct SelectorRuleCase {
     const char *name;
+    const char *ucs;
     const char *ivs;
+    const char *font;
     const char *references;
 };
 void PrintTo(const SelectorRuleCase &c, std::ostream *os) { *os << c.name; }
 class SelectorRule : public ::testing::TestWithParam<SelectorRuleCase> {};
 TEST_P(SelectorRule, CopyAndInsertionAgree)
 {
-    const GlyphEntry e = glyph("$8FBB", GetParam().ivs);
-    const QString want = QString::fromLatin1(GetParam().references);
+    const auto &c = GetParam();
+    const GlyphEntry e = FamilyEntry({QStringLiteral("MJ019924"), QString::fromUtf8(c.ucs), QString::fromUtf8(c.ivs),
+                                      QString::fromUtf8(c.font), 5, QString(), QString()},
+                                     {});
+    const QString want = QString::fromLatin1(c.references);
     EXPECT_EQ(CopyText({e}, CopyScope::Current, 0, GlyphPart::Glyph, TextForm::References), want);
     EXPECT_EQ(CopyText({e}, CopyScope::All, 0, GlyphPart::Glyph, TextForm::References), want);
     EXPECT_EQ(InsertionText(DoubleClickAction::InsertReferences, e), want);
-    EXPECT_EQ(HasSelector(e.selectorCode), want.count(QLatin1Char(';')) == 2);
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SelectorRule, ::testing::Values(
-    SelectorRuleCase{"Selector", "$E0100", "&#x8FBB;&#xE0100;"},
-    SelectorRuleCase{"NoSelector", "$0", "&#x8FBB;"},
-    SelectorRuleCase{"NoSelectorWithBlank", "$0 ", "&#x8FBB;"},
-    SelectorRuleCase{"NoSelectorWithControls", "\t$0\n", "&#x8FBB;"},
-    SelectorRuleCase{"Empty", "", "&#x8FBB;"},
-    SelectorRuleCase{"OnlyBlanks", "  ", "&#x8FBB;"},
-    SelectorRuleCase{"SelectorConvertedAsStored", " $E0100", "&#x8FBB; &#xE0100;"}),
+    SelectorRuleCase{"Selector", "U+8FBB", "8FBB_E0100", "辻\U000E0100", "&#x8FBB;&#xE0100;"},
+    SelectorRuleCase{"NoSelector", "U+8FBB", "", "辻", "&#x8FBB;"},
+    SelectorRuleCase{"EmptyAfterBase", "U+8FBB", "8FBB_", "辻", "&#x8FBB;"},
+    SelectorRuleCase{"SelectorNotACodeTakenFromTheGlyph", "U+8FBB", "8FBB_XYZ", "辻\U000E0100", "&#x8FBB;&#xE0100;"},
+    SelectorRuleCase{"SelectorNotACodeNorInTheGlyph", "U+8FBB", "8FBB_XYZ", "辻", "&#x8FBB;"},
+    SelectorRuleCase{"BaseNotACodeTakenFromTheGlyph", "U+XYZ", "", "辻", "&#x8FBB;"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -5,6 +5,7 @@
 #include "addresssearch.h"
 #include "dbformat.h"
 #include "fixturedb.h"
+#include "sqlrows.h"
 #include "searchkey.h"
 
 #include <gtest/gtest.h>
@@ -376,11 +377,7 @@ protected:
     std::optional<AddressHit> find(const QString &typed) { return findByOtherAddress(NormalizeSearchText(typed), db); }
     QString ucsOf(const QString &mj)
     {
-        Query q(&db);
-        q.setSql(QStringLiteral("select ucs from mj where MJcode=:Val1"));
-        q.bindText(QStringLiteral("Val1"), mj);
-        q.open();
-        return q.recordCount() ? q.text(QStringLiteral("ucs")) : QString();
+        return SelectText(db, "select ucs from mj where MJcode=:Val1", {{"Val1", mj}});
     }
     Database db;
 };
@@ -426,11 +423,7 @@ TEST_F(FullDatabaseAddresses, CompatibilityFormsAndDuplicatedIvs)
 TEST_F(FullDatabaseAddresses, ComponentsInStrokeOrder)
 {
     auto defaultOf = [this](const char *ch) {
-        Query q(&db);
-        q.setSql(QStringLiteral("select MJcode from basechar where font=:Val1"));
-        q.bindText(QStringLiteral("Val1"), u(ch));
-        q.open();
-        return q.recordCount() ? q.text(QStringLiteral("MJcode")) : QString();
+        return SelectText(db, "select MJcode from basechar where font=:Val1", {{"Val1", u(ch)}});
     };
     const auto twoTrees = find(u("木木"));
     ASSERT_TRUE(twoTrees);
@@ -444,13 +437,9 @@ TEST_F(FullDatabaseAddresses, ComponentsInStrokeOrder)
     ASSERT_TRUE(river);
     EXPECT_TRUE(river->mjCodes.contains(defaultOf("河")));
     // stroke count never falls along the list
-    Query q(&db);
     int last = 0;
     for (const QString &mj : village->mjCodes) {
-        q.setSql(QStringLiteral("select kakusu from mj where MJcode=:Val1"));
-        q.bindText(QStringLiteral("Val1"), mj);
-        q.open();
-        const int k = int(q.integer(QStringLiteral("kakusu")));
+        const int k = SelectText(db, "select kakusu from mj where MJcode=:Val1", {{"Val1", mj}}).toInt();
         EXPECT_LE(last, k) << mj.toStdString();
         last = k;
     }
@@ -460,14 +449,12 @@ TEST_F(FullDatabaseAddresses, TheOtherKanaScriptFindsAReading)
 {
     const QString swapped = swapKanaScript(u("へん"));
     ASSERT_EQ(swapped, u("ヘン"));
-    Query q(&db);
-    q.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));
-    q.bindText(QStringLiteral("Val1"), u("%・") + u("へん") + u("・%"));
-    q.open();
-    const int before = q.recordCount();
-    q.bindText(QStringLiteral("Val1"), u("%・") + swapped + u("・%"));
-    q.open();
-    EXPECT_GT(q.recordCount(), before);
+    const auto withReading = [this](const QString &reading) {
+        return SelectRows(db, "select * from mj where yomi like :Val1 order by kakusu ",
+                          {{"Val1", u("%・") + reading + u("・%")}})
+            .size();
+    };
+    EXPECT_GT(withReading(swapped), withReading(u("へん")));
     // the index says so without the scan, both ways
     EXPECT_FALSE(readingMayMatch(db, u("へん"), ReadingScope::Readings));
     EXPECT_TRUE(readingMayMatch(db, swapped, ReadingScope::Readings));
@@ -480,13 +467,10 @@ TEST_F(FullDatabaseAddresses, RadicalsAgreeWithUnihanWhereMjListsIt)
     // 集 under 隹 (172), 化 under 匕 (21), 全 under 入 (11); every radical
     // MJ lists stays in the information.
     for (const auto &[ucs, radical] : {std::pair{"U+96C6", 172}, {"U+5316", 21}, {"U+5168", 11}}) {
-        Query q(&db);
-        q.setSql(QStringLiteral("select * from mj where ucs=:Val1 order by ivs"));
-        q.bindText(QStringLiteral("Val1"), u(ucs));
-        q.open();
-        ASSERT_GT(q.recordCount(), 0) << ucs;
-        const QString mj = q.text(QStringLiteral("MJcode"));
-        EXPECT_EQ(q.integer(QStringLiteral("busyuNo")), radical) << ucs;
+        const auto rows = SelectRows(db, "select * from mj where ucs=:Val1 order by ivs", {{"Val1", u(ucs)}});
+        ASSERT_GT(rows.size(), 0u) << ucs;
+        const QString mj = rows[0].text(QStringLiteral("MJcode"));
+        EXPECT_EQ(rows[0].integer(QStringLiteral("busyuNo")), radical) << ucs;
         const auto info = glyphInfo(db, mj);
         ASSERT_TRUE(info);
         EXPECT_GE(info->radicals.size(), 2u) << ucs;

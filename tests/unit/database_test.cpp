@@ -1,6 +1,7 @@
 #include "characterdata.h"
 #include "database.h"
 #include "fixturedb.h"
+#include "sqlrows.h"
 #include "unprivileged.h"
 
 #include <QCryptographicHash>
@@ -19,74 +20,62 @@ QByteArray digest(const QString &path)
 }
 }
 
-class QueryTest : public ::testing::Test {
+class StatementTest : public ::testing::Test {
 protected:
     FixtureDb fx{"schema.sql", "browse.sql"};
     Database db;
-    Query q{&db};
     void SetUp() override { db.open(fx.path()); }
+    int count(const std::string &sql, const std::vector<std::pair<std::string, SqlValue>> &params)
+    {
+        return int(SelectRows(db, sql, params).size());
+    }
 };
 
-TEST_F(QueryTest, ParameterNamesIgnoreCaseAndRepeatedNameTakesOneValue)
+TEST_F(StatementTest, ParametersBindByExactNameAndARepeatedNameTakesOneValue)
 {
-    q.setSql(QStringLiteral("select * from mj where (ucs=:Val1 or ucs=:val2)  order by ivs"));
-    q.bindText(QStringLiteral("Val1"), QStringLiteral("U+5B66"));
-    q.bindText(QStringLiteral("Val2"), QStringLiteral("U+5B78"));
-    q.open();
-    EXPECT_EQ(q.recordCount(), 4);
-
-    q.setSql(QStringLiteral("select * from \"oldnewucs\" where newucs=:Value or olducs=:Value"));
-    q.bindText(QStringLiteral("VALUE"), QStringLiteral("5B78"));
-    q.open();
-    ASSERT_EQ(q.recordCount(), 1);
-    EXPECT_EQ(q.text(QStringLiteral("NEWUCS")), QStringLiteral("5B66"));
+    EXPECT_EQ(count("select * from mj where (ucs=:Val1 or ucs=:Val2)  order by ivs",
+                    {{"Val1", QStringLiteral("U+5B66")}, {"Val2", QStringLiteral("U+5B78")}}),
+              4);
+    const auto pair = SelectRows(db, "select * from \"oldnewucs\" where newucs=:Val1 or olducs=:Val1",
+                                 {{"Val1", QStringLiteral("5B78")}});
+    ASSERT_EQ(pair.size(), 1u);
+    EXPECT_EQ(pair[0].text(QStringLiteral("NEWUCS")), QStringLiteral("5B66"));
+    // A name the statement does not hold is the program's own mistake: said, not ignored.
+    Statement st(db, "select * from mj where ucs=:Val1");
+    for (const char *wrong : {"val1", "Val2", ""})
+        EXPECT_THROW(st.bind(wrong, QStringLiteral("U+9089")), DbError) << wrong;
 }
 
-TEST_F(QueryTest, EmptyTextIsBoundAsTextNotNull)
+TEST_F(StatementTest, EmptyTextIsBoundAsTextNotNull)
 {
-    q.setSql(QStringLiteral("select * from mj where ivs=:v order by ucsnum"));
-    q.bindText(QStringLiteral("v"), QString());
-    q.open();
-    EXPECT_EQ(q.recordCount(), 5); // 一 乙 学 學 𠮟
+    EXPECT_EQ(count("select * from mj where ivs=:Val1 order by ucsnum", {{"Val1", QString()}}), 5); // 一 乙 学 學 𠮟
 }
 
-TEST_F(QueryTest, RowsInStatementOrderWithWholeCountAndNullsAsEmpty)
+TEST_F(StatementTest, RowsInStatementOrderWithNullsAsEmpty)
 {
-    q.setSql(QStringLiteral("select *, null as nul from mj where ucs=:v order by ivs"));
-    q.bindText(QStringLiteral("v"), QStringLiteral("U+9089"));
-    q.open();
-    ASSERT_TRUE(q.isOpen());
-    EXPECT_EQ(q.recordCount(), 3);
+    Statement st(db, "select MJcode, kakusu, null as nul from mj where ucs=:Val1 order by ivs");
+    st.bind("Val1", QStringLiteral("U+9089"));
     QStringList codes;
-    for (q.first(); !q.eof(); q.next())
-        codes << q.text(QStringLiteral("mjcode"));
+    while (st.next()) {
+        codes << st.text(st.column("mjcode"));
+        EXPECT_EQ(st.integer(st.column("KAKUSU")), 18);
+        EXPECT_EQ(st.text(st.column("nul")), QString(""));
+        EXPECT_EQ(st.integer(st.column("nul")), 0);
+    }
     EXPECT_EQ(codes, (QStringList{"MJ028000", "MJ028001", "MJ028002"}));
-    q.first();
-    EXPECT_EQ(q.integer(QStringLiteral("KAKUSU")), 18);
-    EXPECT_EQ(q.text(QStringLiteral("nul")), QString(""));
-    EXPECT_EQ(q.integer(QStringLiteral("nul")), 0);
-    EXPECT_THROW(q.text(QStringLiteral("nosuchcolumn")), DbError);
-    q.close();
-    EXPECT_FALSE(q.isOpen());
-    EXPECT_EQ(q.recordCount(), 0);
+    EXPECT_EQ(st.column("nosuchcolumn"), -1);
 }
 
-TEST_F(QueryTest, LikeTreatsUnderscoreAsWildcard)
+TEST_F(StatementTest, LikeTreatsUnderscoreAsWildcard)
 {
-    q.setSql(QStringLiteral("select * from mj where yomi like :Val1 order by kakusu "));
-    q.bindText(QStringLiteral("Val1"), QStringLiteral("%・ま_ぶ・%"));
-    q.open();
-    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(count("select * from mj where yomi like :Val1 order by kakusu ", {{"Val1", QStringLiteral("%・ま_ぶ・%")}}),
+              4);
 }
 
-TEST_F(QueryTest, SetSqlClosesAndBadSqlThrowsWithMessage)
+TEST_F(StatementTest, BadSqlThrowsWithMessage)
 {
-    q.setSql(QStringLiteral("select * from mj"));
-    q.open();
-    q.setSql(QStringLiteral("select * from nowhere"));
-    EXPECT_FALSE(q.isOpen());
     try {
-        q.open();
+        Statement st(db, "select * from nowhere");
         FAIL() << "no error";
     } catch (const DbError &e) {
         EXPECT_TRUE(e.message().contains(QStringLiteral("nowhere")));
@@ -100,9 +89,12 @@ TEST(DatabaseOpen, ReadsWithoutEverWritingTheFile)
     {
         Database db;
         db.open(fx.path());
-        Query q(&db);
-        q.setSql(QStringLiteral("insert into mj (MJcode) values ('x')"));
-        EXPECT_THROW(q.open(), DbError);
+        EXPECT_THROW(
+            {
+                Statement st(db, "insert into mj (MJcode) values ('x')");
+                st.next();
+            },
+            DbError);
     }
     EXPECT_EQ(digest(fx.path()), before);
 }
@@ -150,12 +142,12 @@ TEST(DatabaseOpen, ClearMessagesForFilesThatAreNotOurDatabase)
     }
 }
 
-TEST_F(QueryTest, StatementScopeLeavesTheStatementCleanForItsNextRun)
+TEST_F(StatementTest, ScopeLeavesTheStatementCleanForItsNextRun)
 {
-    const std::string_view sql = "select * from mj where ucs=:v order by ivs";
+    const std::string_view sql = "select * from mj where ucs=:Val1 order by ivs";
     {
         Statement st(db, sql);
-        st.bind("V", QStringLiteral("U+9089"));
+        st.bind("Val1", QStringLiteral("U+9089"));
         ASSERT_TRUE(st.next()); // left after the first of three rows
         EXPECT_EQ(st.text(st.column("mjcode")), QStringLiteral("MJ028000"));
     }
@@ -164,7 +156,7 @@ TEST_F(QueryTest, StatementScopeLeavesTheStatementCleanForItsNextRun)
         EXPECT_FALSE(st.next());
     }
     Statement st(db, sql);
-    st.bind("v", QStringLiteral("U+9089"));
+    st.bind("Val1", QStringLiteral("U+9089"));
     int rows = 0;
     while (st.next())
         ++rows;
@@ -191,10 +183,7 @@ int countRows(const QString &path, const char *table = "mj")
 {
     Database db;
     db.open(path);
-    Query q(&db);
-    q.setSql(QStringLiteral("select count(*) as n from ") + QLatin1String(table));
-    q.open();
-    return int(q.integer(QStringLiteral("n")));
+    return SelectText(db, std::string("select count(*) from ") + table).toInt();
 }
 
 // A writing connection of SQLite itself, as another program would have.
@@ -213,13 +202,9 @@ TEST(DatabaseChanged, FileTruncatedUnderAnOpenConnectionGivesAnErrorNotACrash)
     FixtureDb fx{"schema.sql", "browse.sql"};
     Database db;
     db.open(fx.path());
-    Query q(&db);
-    q.setSql(QStringLiteral("select * from busyu"));
-    q.open(); // reading has begun: a memory map would now cover the whole file
-    QFile(fx.path()).resize(0); // the pages of table mj were never read
-    q.setSql(QStringLiteral("select * from mj order by ucsnum"));
-    EXPECT_THROW(q.open(), DbError);
-    EXPECT_FALSE(q.isOpen());
+    SelectRows(db, "select * from busyu"); // reading has begun: a memory map would now cover the whole file
+    QFile(fx.path()).resize(0);          // the pages of table mj were never read
+    EXPECT_THROW(SelectRows(db, "select * from mj order by ucsnum"), DbError);
 }
 
 TEST(DatabaseOpen, WalDatabaseWithoutLogIsReadWholeAndNothingIsCreated)

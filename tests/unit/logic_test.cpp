@@ -1,6 +1,7 @@
 // Pure operations of the glyph grid, record browsing, search text and lists.
 #include "entries.h"
 #include "fixturedb.h"
+#include "sqlrows.h"
 #include "glyphgrid.h"
 #include "searchkey.h"
 
@@ -24,12 +25,17 @@ TEST(FillGlyphGrid, RowsAndCells)
 TEST(DetailTexts, OneAndTwoBlanks)
 {
     GlyphEntry e;
-    e.codeLine = QStringLiteral("MJ028000   U+9089   E010F");
+    e.kind = GlyphEntry::Kind::Glyph;
+    e.mjCode = QStringLiteral("MJ028000");
+    e.base = 0x9089;
+    e.selector = 0xE010F;
     e.readingLine = QStringLiteral("18 画　ヘン");
     const auto [code, reading] = DetailTexts(e);
     EXPECT_EQ(code, QStringLiteral(" MJ028000   U+9089   U+E010F")); // every code in one notation
     EXPECT_EQ(reading, QStringLiteral("  18 画　ヘン"));
-    e.codeLine = QStringLiteral("MJ000010   U+4E00   ");
+    e.mjCode = QStringLiteral("MJ000010");
+    e.base = 0x4E00;
+    e.selector = 0;
     EXPECT_EQ(DetailTexts(e).first, QStringLiteral(" MJ000010   U+4E00   "));
 }
 
@@ -65,29 +71,30 @@ protected:
     void SetUp() override { data.open(fx.path()); }
     GlyphRecord record(const char *mj)
     {
-        Query q(&data.database());
-        q.setSql(QStringLiteral("select * from mj where MJcode=:c"));
-        q.bindText(QStringLiteral("c"), QString::fromLatin1(mj));
-        q.open();
-        return {q.text("MJcode"), q.text("ucs"),  q.text("ivs"),   q.text("font"),
-                q.integer("kakusu"), q.text("yomi"), q.text("sesaku")};
+        const auto rows = SelectRows(data.database(), "select * from mj where MJcode=:Val1",
+                                     {{"Val1", QString::fromLatin1(mj)}});
+        const SqlRow &r = rows.at(0);
+        return {r.text("MJcode"), r.text("ucs"),  r.text("ivs"),   r.text("font"),
+                r.integer("kakusu"), r.text("yomi"), r.text("sesaku")};
     }
 };
 
 TEST_F(RecordEntryTest, FieldsOfRowsWithAndWithoutSelector)
 {
     const GlyphEntry a = FamilyEntry(record("MJ028000"), {});
-    EXPECT_EQ(a.codeLine, QStringLiteral("MJ028000   U+9089   E010F"));
+    EXPECT_EQ(CodeLine(a), QStringLiteral("MJ028000   U+9089   E010F"));
     EXPECT_EQ(a.readingLine, QStringLiteral("18 画　ヘン・あたり"));
-    EXPECT_EQ(a.baseCode, QStringLiteral("$9089"));
-    EXPECT_EQ(a.selectorCode, QStringLiteral("$E010F"));
+    EXPECT_EQ(a.mjCode, QStringLiteral("MJ028000"));
+    EXPECT_EQ(a.base, 0x9089u);
+    EXPECT_EQ(a.selector, 0xE010Fu);
+    EXPECT_EQ(a.strokes, 18);
     EXPECT_EQ(a.glyph, QString::fromUtf8("邉\U000E010F"));
     EXPECT_TRUE(a.newForm.isEmpty());
     const GlyphEntry b = FamilyEntry(record("MJ000011"), {});
-    EXPECT_EQ(b.codeLine, QStringLiteral("MJ000011   U+4E59   ")); // ends in three blanks
+    EXPECT_EQ(CodeLine(b), QStringLiteral("MJ000011   U+4E59   ")); // ends in three blanks
     EXPECT_EQ(b.readingLine, QStringLiteral("1 画　"));             // a yomi of one character
-    EXPECT_EQ(b.selectorCode, QStringLiteral("$0"));
-    EXPECT_EQ(FamilyEntry(record("MJ057000"), {}).baseCode, QStringLiteral("$20B9F"));
+    EXPECT_EQ(b.selector, 0u);
+    EXPECT_EQ(FamilyEntry(record("MJ057000"), {}).base, 0x20B9Fu);
 }
 
 TEST_F(RecordEntryTest, NewFormMarkInFamiliesAndResultLists)
@@ -190,15 +197,17 @@ TEST(HentaiganaEntries, FieldsOfHentaiganaAndParent)
     ASSERT_EQ(rows.size(), 1u);
     const GlyphEntry h = HentaiganaEntry(rows.front());
     EXPECT_EQ(h.category, QStringLiteral("変体仮名"));
-    EXPECT_EQ(h.codeLine, QStringLiteral("MJ090023   U+1B017"));
+    EXPECT_EQ(CodeLine(h), QStringLiteral("MJ090023   U+1B017"));
     EXPECT_EQ(h.readingLine, QStringLiteral("か   音価 : か"));
-    EXPECT_EQ(h.baseCode, QStringLiteral("$1B017"));
-    EXPECT_EQ(h.selectorCode, QStringLiteral("$0"));
+    EXPECT_EQ(h.mjCode, QStringLiteral("MJ090023"));
+    EXPECT_EQ(h.base, 0x1B017u);
+    EXPECT_EQ(h.selector, 0u);
     EXPECT_EQ(h.glyph, QString::fromUtf8("𛀗"));
     const GlyphEntry p = ParentEntry(rows.front());
     EXPECT_EQ(p.category, QStringLiteral("音価")); // what the cell holds: the sound value
-    EXPECT_EQ(p.codeLine, QStringLiteral("u+304B"));
-    EXPECT_EQ(p.baseCode, QStringLiteral("$304B")); // case ignored for the parent
+    EXPECT_EQ(CodeLine(p), QStringLiteral("U+304B")); // in the notation of every other code
+    EXPECT_EQ(p.base, 0x304Bu);                       // case ignored for the parent
+    EXPECT_TRUE(p.mjCode.isEmpty());
     EXPECT_EQ(p.glyph, QStringLiteral("か"));
     EXPECT_TRUE(p.readingLine.isEmpty());
 }

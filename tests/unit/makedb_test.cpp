@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dbformat.h"
 #include "fixturedb.h"
+#include "sqlrows.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,14 +30,11 @@ MakeDbRun makedb(const QStringList &args)
 
 QStringList rows(Database &db, const QString &sql, const QStringList &cols)
 {
-    Query q(&db);
-    q.setSql(sql);
-    q.open();
     QStringList out;
-    for (q.first(); !q.eof(); q.next()) {
+    for (const SqlRow &row : SelectRows(db, sql.toStdString())) {
         QStringList r;
         for (const auto &c : cols)
-            r << q.text(c);
+            r << row.text(c);
         out << r.join(QLatin1Char('|'));
     }
     return out;
@@ -240,6 +238,29 @@ TEST_F(MakeDbTest, PartsCountFullAndSideFormsAsOneByEveryDescription)
     }
 }
 
+// Forms that descriptions write alike, or only approximately.
+TEST_F(MakeDbTest, PartsFollowTheSideOfTheirFormAndLeaveApproximationsOut)
+{
+    FixtureDb parts{"fake-mojidata.sql", "fake-mojidata-sides.sql"};
+    const MakeDbRun r = makedb({"--mojidata", parts.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    const std::pair<const char *, QStringList> cases[] = {
+        {"阝東", {"MJ030000"}}, {"阜東", {"MJ030000"}}, {"邑東", {}},           // 陳: 阝 on the left
+        {"阝良", {"MJ030001"}}, {"邑良", {"MJ030001"}}, {"阜良", {}},           // 郎: 阝 on the right
+        {"示合", {"MJ030002"}}, {"礻合", {"MJ030002"}}, {"衣合", {"MJ030003"}}, // 衤 is no 示
+        {"卜一", {"MJ030006"}},                                                  // 下, not 工 through 丅
+        {"巳共", {"MJ030005"}}, {"己共", {}},
+    };
+    for (const auto &[typed, expect] : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);
+        EXPECT_EQ(hit ? hit->mjCodes : QStringList(), expect) << typed;
+    }
+    // the parts a palette offers without a glyph of their own carry a stroke count
+    EXPECT_EQ(rows(db, "select count(*) as n from partstroke where part in (select ucsnum from mj)", {"n"}), QStringList{"0"});
+}
+
 TEST_F(MakeDbTest, CheckTellsAnOlderDatabaseFromACurrentOne)
 {
     FixtureDb old({"schema.sql", "search.sql"});
@@ -304,7 +325,8 @@ TEST(FullDatabase, ReadingIndexGivesTheRowsAndOrderOfTheReadingStatements)
     auto scanned = [&plain](const char *sql, const QString &word) {
         Statement st(plain, sql);
         st.bind("Val1", QStringLiteral("%・") + word + QStringLiteral("・%"));
-        st.bind("Val2", QStringLiteral("%・") + word + QStringLiteral("・%"));
+        if (std::string_view(sql).find(":Val2") != std::string_view::npos)
+            st.bind("Val2", QStringLiteral("%・") + word + QStringLiteral("・%"));
         const int mj = st.column("MJcode");
         QStringList out;
         while (st.next())

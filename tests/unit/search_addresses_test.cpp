@@ -97,7 +97,7 @@ TEST_P(SearchByOtherAddress, FindsOnlyWhereNothingElseDoes)
         const int row = records.find(o.locate->column, o.locate->text);
         ASSERT_GE(row, 0);
         EXPECT_EQ(records.row(row).mjcode, QString::fromLatin1(c.current));
-        EXPECT_TRUE(o.entries[size_t(o.selected)].codeLine.startsWith(QString::fromLatin1(c.current)));
+        EXPECT_TRUE(CodeLine(o.entries[size_t(o.selected)]).startsWith(QString::fromLatin1(c.current)));
     }
 }
 

@@ -36,7 +36,7 @@ TEST_P(SearchDecision, FindsWhatTheTableSays)
         ASSERT_GE(row, 0);
         EXPECT_EQ(s.records.row(row).mjcode, QString::fromLatin1(c.current));
         // the located record's glyph is the current entry
-        EXPECT_TRUE(o.entries[size_t(o.selected)].codeLine.startsWith(QString::fromLatin1(c.current)))
+        EXPECT_TRUE(CodeLine(o.entries[size_t(o.selected)]).startsWith(QString::fromLatin1(c.current)))
             << o.selected;
     } else if (c.kind == SearchOutcome::Kind::Empty) {
         // the record list stays on its record

@@ -97,3 +97,54 @@ TEST(SideWindows, TooSmallAScreenLeavesTheTopBarFree)
     EXPECT_TRUE(area.contains(*s.panel));
     EXPECT_GE(s.panel->top(), main.top() + 45 + 30); // below the top bar and its frame
 }
+
+// The component palette once the others are placed: below or above the main
+// window, else beside everything; cut to the room left, never over another.
+namespace {
+struct PaletteCase {
+    const char *name;
+    QRect area;
+    bool variant, panel;
+    bool fits; // there is room at least for the palette's minimum
+};
+void PrintTo(const PaletteCase &c, std::ostream *os) { *os << c.name; }
+constexpr QSize kPalette{422, 345}; // 420 × 320 with its frame
+constexpr QSize kPaletteMin{242, 185};
+}
+
+class PaletteBeside : public ::testing::TestWithParam<PaletteCase> {};
+
+TEST_P(PaletteBeside, NeverCoversTheMainWindowOrTheOthers)
+{
+    const PaletteCase &c = GetParam();
+    const QRect main = centred(c.area, QSize(563, 560));
+    const SideWindows s = ArrangeSideWindows(c.area, main, c.variant ? std::optional(kVariant) : std::nullopt,
+                                             c.panel ? std::optional(kPanel) : std::nullopt, kPanelMin,
+                                             MainWindowMove::Allowed);
+    std::vector<QRect> taken;
+    for (const auto &r : {s.variant, s.panel})
+        if (r)
+            taken.push_back(*r);
+    const auto at = PlacePalette(c.area, s.main, taken, kPalette, kPaletteMin);
+    ASSERT_EQ(at.has_value(), c.fits);
+    if (!at)
+        return;
+    EXPECT_TRUE(c.area.contains(*at));
+    EXPECT_FALSE(at->intersects(s.main));
+    for (const QRect &t : taken)
+        EXPECT_FALSE(at->intersects(t));
+    EXPECT_GE(at->width(), kPaletteMin.width());
+    EXPECT_GE(at->height(), kPaletteMin.height());
+    EXPECT_LE(at->width(), kPalette.width());
+    EXPECT_LE(at->height(), kPalette.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, PaletteBeside,
+    ::testing::Values(PaletteCase{"FullHdAlone", QRect(0, 0, 1920, 1050), false, false, true},
+                      PaletteCase{"FullHdWithBoth", QRect(0, 0, 1920, 1050), true, true, true},
+                      PaletteCase{"LaptopAlone", QRect(0, 0, 1366, 738), false, false, true},
+                      PaletteCase{"LaptopWithVariants", QRect(0, 0, 1366, 738), true, false, true},
+                      PaletteCase{"LaptopWithBoth", QRect(0, 0, 1366, 738), true, true, false},
+                      PaletteCase{"TooSmall", QRect(0, 0, 800, 570), true, true, false}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -89,30 +89,37 @@ TEST(Zoom, WheelNotchesAndTouchpadUnitsBecomeSteps)
 // ----------------------------------------------------- screen-reader texts
 
 struct NameCase {
-    const char *name, *glyph, *codeLine, *readingLine, *label, *expect;
+    const char *name, *glyph, *mjCode;
+    char32_t base, selector;
+    int strokes; // 0: not known
+    const char *label, *expect;
 };
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.expect; }
 class AccessibleName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(AccessibleName, TellsTheGlyphByItsCodes)
 {
     const auto &c = GetParam();
-    EXPECT_EQ(glyphAccessibleName(glyphFacts(u(c.glyph), u(c.codeLine), u(c.readingLine), u(c.label))), u(c.expect));
+    GlyphEntry e;
+    e.glyph = u(c.glyph);
+    e.mjCode = u(c.mjCode);
+    e.base = c.base;
+    e.selector = c.selector;
+    if (c.strokes)
+        e.strokes = c.strokes;
+    EXPECT_EQ(glyphAccessibleName(glyphFacts(e, u(c.label))), u(c.expect));
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, AccessibleName,
     ::testing::Values(
-        NameCase{"IdeographicVariationSequence", "邉\U000E0110", "MJ060248   U+9089   E0110", "18 画　ヘン・あたり", "",
+        NameCase{"IdeographicVariationSequence", "邉\U000E0110", "MJ060248", 0x9089, 0xE0110, 18, "",
                  "MJ060248 U+9089 U+E0110 邉 18画"},
-        NameCase{"WithLabel", "学", "MJ010390   U+5B66   ", "8 画　ガク・まなぶ", "常用漢字",
-                 "MJ010390 U+5B66 学 8画 常用漢字"},
-        NameCase{"OutsideTheBasicPlane", "𠮟", "MJ057496   U+20B9F   ", "5 画　シツ・しかる", "",
-                 "MJ057496 U+20B9F 𠮟 5画"},
-        NameCase{"StandardizedVariant", "欄\uFE00", "", "", "", "U+6B04 U+FE00 欄"},
-        NameCase{"RadicalEntryHasNoMJCode", "木", "U+6728", "4 画 :  木 部　(き)　[  き・きへん ]", "",
-                 "U+6728 木 4画"},
-        NameCase{"Hentaigana", "\U0001B002", "MJ090001   U+1B002", "あ   字母 : 安", "変体仮名",
+        NameCase{"WithLabel", "学", "MJ010390", 0x5B66, 0, 8, "常用漢字", "MJ010390 U+5B66 学 8画 常用漢字"},
+        NameCase{"OutsideTheBasicPlane", "𠮟", "MJ057496", 0x20B9F, 0, 5, "", "MJ057496 U+20B9F 𠮟 5画"},
+        NameCase{"StandardizedVariant", "欄\uFE00", "", 0x6B04, 0xFE00, 0, "", "U+6B04 U+FE00 欄"},
+        NameCase{"RadicalEntryHasNoMJCode", "木", "", 0x6728, 0, 4, "", "U+6728 木 4画"},
+        NameCase{"Hentaigana", "\U0001B002", "MJ090001", 0x1B002, 0, 0, "変体仮名",
                  "MJ090001 U+1B002 \U0001B002 変体仮名"},
-        NameCase{"EmptyCell", "", "", "", "", ""}),
+        NameCase{"EmptyCell", "", "", 0, 0, 0, "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(AccessibleName, SixteenGlyphsOfOneCharacterAreSixteenNames)
@@ -120,7 +127,7 @@ TEST(AccessibleName, SixteenGlyphsOfOneCharacterAreSixteenNames)
     QStringList names;
     for (char32_t vs = 0xE0100; vs < 0xE0110; ++vs) {
         const QString glyph = u("邉") + QString::fromUcs4(&vs, 1);
-        names << glyphAccessibleName(glyphFacts(glyph, QString(), QString(), QString()));
+        names << glyphAccessibleName(recordFacts(glyph, QString()));
     }
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 16);

@@ -356,6 +356,7 @@ create table basechar (ucs text primary key, ucsnum integer not null, font text 
 create table partindex (part integer primary key, wholes blob not null);
 create table partform (form integer not null, part integer not null, primary key (form, part)) without rowid;
 create table partsof (whole integer primary key, parts blob not null);
+create table partstroke (part integer primary key, strokes integer not null);
 create table kanasource (MJcode text primary key, jibo text not null, koseki text) without rowid;
 create table readingword (word text not null collate nocase, kind integer not null,
   primary key (word, kind)) without rowid;
@@ -395,7 +396,7 @@ void requireTables(Db &src, const std::string &path)
 {
     for (const char *t : {"mji", "mji_reading", "mji_rsindex", "mjih", "mjih_phonetic", "joyo_kangxi", "mjsm",
                           "mji_duplicated_ivs", "svs_cjkci", "unihan_each_kRSUnicode", "unihan_kDefinition", "ids",
-                          "radeqv", "radicals"}) {
+                          "radeqv", "radicals", "unihan_kTotalStrokes"}) {
         Stmt s(src, std::string("select count(*) from sqlite_master where name='") + t + "'");
         s.step();
         if (s.integer(0) == 0)
@@ -467,6 +468,7 @@ void validate(Db &out)
         {"partindex", "select count(*) from partindex where typeof(wholes)<>'blob' or length(wholes)=0 or length(wholes)%4<>0 or part<=0"},
         {"partsof", "select count(*) from partsof where typeof(parts)<>'blob' or length(parts)=0 or length(parts)%4<>0 or 'U+'||printf('%04X',whole) not in (select ucs from basechar)"},
         {"partform", "select count(*) from partform where form=part or part not in (select part from partindex)"},
+        {"partstroke", "select count(*) from partstroke where strokes not between 1 and 64 or part not in (select part from partindex) or part in (select ucsnum from mj)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
         {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
@@ -597,18 +599,35 @@ std::map<char32_t, std::string> shownDescriptions(const std::map<char32_t, std::
     return m;
 }
 
+// A part a description names, and whether it is the first of a
+// left-to-right operator (the left-hand side).
+struct NamedPart {
+    char32_t part;
+    bool atLeft;
+};
+
 // The parts named directly by a description; unencoded parts ({12}) and
 // the character itself (an atomic description) are left out.
-std::vector<char32_t> directParts(const std::string &ids, char32_t self)
+std::vector<NamedPart> namedParts(const std::string &ids, char32_t self)
 {
-    std::vector<char32_t> out;
+    std::vector<NamedPart> out;
     bool unencoded = false;
+    char32_t before = 0;
     for (char32_t c : decodeUtf8(withUnencodedPartsSpelled(ids))) {
         if (c == U'{' || c == U'}')
             unencoded = c == U'{';
         else if (!unencoded && isPart(c) && c != self)
-            out.push_back(c);
+            out.push_back({c, before == U'\u2FF0' || before == U'\u2FF2'});
+        before = c;
     }
+    return out;
+}
+
+std::vector<char32_t> directParts(const std::string &ids, char32_t self)
+{
+    std::vector<char32_t> out;
+    for (const NamedPart &p : namedParts(ids, self))
+        out.push_back(p.part);
     return out;
 }
 
@@ -651,6 +670,11 @@ std::map<char32_t, std::vector<RadicalStroke>> readRadicalStrokes(Db &src)
 // character or described by Unihan as the radical. The rest of the radical
 // characters fold into their equivalent ideograph.
 class FormGroups {
+    // Equivalents of radical characters that are characters of their own,
+    // which the radical's full form never stands for: 巳 (the snake, ⺒) in
+    // 巷 and 祀 is no 己.
+    inline static const std::set<char32_t> kOwnCharacters{U'\u5DF3'};
+
 public:
     FormGroups(Db &src)
     {
@@ -690,7 +714,7 @@ public:
             }
         }
         for (const auto &[radicalChar, unified] : equivalents)
-            if (const auto f = radicalFormOf(unified, true))
+            if (const auto f = radicalFormOf(unified, true); f && !kOwnCharacters.count(unified))
                 add(unified, *f);
         {
             Stmt s(src, "select UCS, value from unihan_kDefinition");
@@ -720,6 +744,19 @@ public:
     {
         const auto it = groups.find(c);
         return it == groups.end() ? std::vector<char32_t>{c} : it->second;
+    }
+    // The same for a part at the left of its description (⿰阝東) or
+    // elsewhere: 阝 on the left is 阜's form, on the right 邑's.
+    std::vector<char32_t> of(char32_t c, bool atLeft) const
+    {
+        std::vector<char32_t> all = of(c);
+        if (c == U'\u961D' && all.size() == 2) {
+            const char32_t hill = U'\u961C', town = U'\u9091';
+            const char32_t wanted = atLeft ? hill : town;
+            if (std::find(all.begin(), all.end(), wanted) != all.end())
+                return {wanted};
+        }
+        return all;
     }
     const std::map<char32_t, std::vector<char32_t>> &all() const { return groups; }
 
@@ -755,6 +792,7 @@ public:
 private:
     static constexpr int kNone = std::numeric_limits<int>::max();
     static constexpr char32_t kSubtraction = U'\u31EF';
+    static constexpr char32_t kVariationIndicator = U'\u303E';
     // cut: the least depth of a character under way that the count led back
     // to. A description that names a character under way (𬺰 as ⿱才丶 while
     // 才 is counted as ⿹𬺰㇒) is left out; a count that left one out for a
@@ -766,8 +804,15 @@ private:
         underWay[c] = depth;
         Counts best;
         int reached = kNone;
-        if (const auto d = ids.find(c); d != ids.end())
+        const auto d = ids.find(c);
+        // A description that says the character is only a variant of it
+        // (〾) counts where there is no other.
+        auto variantOnly = [](const std::string &i) { return i.rfind(encodeUtf8(kVariationIndicator), 0) == 0; };
+        const bool plainOnes = d != ids.end() && !std::all_of(d->second.begin(), d->second.end(), variantOnly);
+        if (d != ids.end())
             for (const std::string &ids : d->second) {
+                if (plainOnes && variantOnly(ids))
+                    continue;
                 Counts parts;
                 bool circular = false;
                 auto inner = [&](char32_t p) -> Counts {
@@ -778,11 +823,11 @@ private:
                     }
                     return count(p, depth + 1, reached);
                 };
-                auto add = [&](char32_t p, int sign) {
+                auto add = [&](char32_t p, int sign, bool atLeft) {
                     const Counts in = inner(p);
                     for (const auto &[q, k] : in)
                         parts[q] += sign * k;
-                    for (char32_t g : groups ? groups->of(p) : std::vector<char32_t>{p})
+                    for (char32_t g : groups ? groups->of(p, atLeft) : std::vector<char32_t>{p})
                         parts[g] += in.count(g) ? 0 : sign;
                 };
                 const auto cps = decodeUtf8(ids);
@@ -797,13 +842,24 @@ private:
                     std::string rest;
                     for (size_t i = 2; i < cps.size(); ++i)
                         rest += encodeUtf8(cps[i]);
-                    for (char32_t p : directParts(rest, c))
-                        add(p, -1);
+                    // What is taken away must be among A's parts: 丅 as 下
+                    // less 丶 would keep 卜, which holds the 丶 unseen.
+                    const auto taken = namedParts(rest, c);
+                    auto held = [&](const NamedPart &p) {
+                        if (parts.count(p.part))
+                            return true;
+                        const auto forms = groups ? groups->of(p.part, p.atLeft) : std::vector<char32_t>{};
+                        return std::any_of(forms.begin(), forms.end(), [&](char32_t g) { return parts.count(g) > 0; });
+                    };
+                    if (!std::all_of(taken.begin(), taken.end(), held))
+                        continue;
+                    for (const NamedPart &p : taken)
+                        add(p.part, -1, p.atLeft);
                     for (auto it = parts.begin(); it != parts.end();)
                         it = it->second > 0 ? std::next(it) : parts.erase(it);
                 } else {
-                    for (char32_t p : directParts(ids, c))
-                        add(p, 1);
+                    for (const NamedPart &p : namedParts(ids, c))
+                        add(p.part, 1, p.atLeft);
                 }
                 if (circular)
                     continue;
@@ -875,6 +931,46 @@ long long buildBaseCharacters(Db &src, Db &out, const std::map<char32_t, std::st
     return n;
 }
 
+// partstroke: the stroke count of each part that is no character of mj
+// (mj has its own), for a table of components by stroke count: Unihan's
+// total, the first where it gives two; a stroke of the CJK strokes block is
+// one. Parts without either are left out.
+template <typename ByPart>
+void buildPartStrokes(Db &src, Db &out, const ByPart &byPart)
+{
+    std::set<char32_t> inMj;
+    {
+        Stmt m(out, "select distinct ucsnum from mj");
+        while (m.step())
+            inMj.insert(char32_t(m.integer(0)));
+    }
+    std::map<char32_t, int> total;
+    {
+        Stmt s(src, "select UCS, value from unihan_kTotalStrokes");
+        while (s.step()) {
+            const auto cps = decodeUtf8(s.text(0));
+            try {
+                if (cps.size() == 1)
+                    total[cps[0]] = std::stoi(s.text(1));
+            } catch (...) {
+            }
+        }
+    }
+    Stmt ins(out, "insert into partstroke values (?,?)");
+    for (const auto &entry : byPart) {
+        const char32_t part = entry.first;
+        if (inMj.count(part))
+            continue;
+        int strokes = 0;
+        if (part >= 0x31C0 && part <= 0x31E5)
+            strokes = 1;
+        else if (const auto t = total.find(part); t != total.end())
+            strokes = t->second;
+        if (strokes >= 1 && strokes <= 64)
+            ins.bind(1, (long long)part).bind(2, (long long)strokes).insert();
+    }
+}
+
 // partindex: for each part (a full form standing for its side forms too),
 // the base characters that hold it and how often, in code-point order, so
 // that "holds all of these" reads one value per typed part. partform: each
@@ -920,6 +1016,7 @@ long long buildComponents(Db &src, Db &out, const std::map<char32_t, std::vector
         for (char32_t g : fulls)
             if (g != f && byPart.count(g))
                 form.bind(1, (long long)f).bind(2, (long long)g).insert();
+    buildPartStrokes(src, out, byPart);
     return n;
 }
 
@@ -1197,10 +1294,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
                 .bind(2, "project data").bind(3, "MIT, as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
-            ins.bind(1, "Unihan database (kRSUnicode, kDefinition), Unicode 17.0, via @mandel59/mojidata")
+            ins.bind(1, "Unihan database (kRSUnicode, kDefinition, kTotalStrokes), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
                 .bind(4, "mj.busyuNo (the radical among MJ's that Unihan files the character under), "
-                         "basechar.definition, partform (side forms of radicals)").insert();
+                         "basechar.definition, partform (side forms of radicals), partstroke").insert();
             ins.bind(1, "Standardized variants of CJK compatibility ideographs (StandardizedVariants.txt) and "
                         "equivalent unified ideographs of radicals (EquivalentUnifiedIdeograph.txt), Unicode 17.0, "
                         "via @mandel59/mojidata")
