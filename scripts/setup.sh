@@ -14,7 +14,7 @@ if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbuzz-dev libglib2.0-dev
   libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
-  librsvg2-bin ccache libwayland-dev)
+  librsvg2-bin ccache libwayland-dev libzinnia-dev tegaki-zinnia-japanese)
 if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
   packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3

@@ -6,6 +6,7 @@
 #include "componentpalettewindow.h"
 #include "copytoast.h"
 #include "glyphgridview.h"
+#include "handwritingpad.h"
 #include "infopanel.h"
 #include "labelstyle.h"
 #include "platform.h"
@@ -67,6 +68,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     setWindowTitle(kTitle);
 
     buildTopBar();
+    buildHandwritingParts();
     recordGrid = new RecordGrid(records, font(), this);
     recordGrid->setObjectName(QStringLiteral("recordGrid"));
     codeLine = new QLineEdit(this);
@@ -308,7 +310,7 @@ WindowSettings MainWindow::currentSettings() const
     }
     s.Left = frame.left();
     s.Top = frame.top();
-    s.Height = frame.height();
+    s.Height = frame.height() - padGrowth;
     s.Text = searchBox->text();
     return s;
 }
@@ -377,7 +379,11 @@ void MainWindow::fitFrame(const QRect &frame)
 
 void MainWindow::layoutChildren()
 {
-    const int h = height();
+    // The open handwriting pad takes the window's foot, under both lists.
+    const int pad = handwritingStrip();
+    const int h = height() - pad;
+    if (pad)
+        handwritingPad->setGeometry(0, h, kClientWidth, pad);
     recordGrid->setGeometry(0, kPanelHeight, kRecordWidth, h - kPanelHeight);
     const int w = kClientWidth - kRecordWidth;
     codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
@@ -390,17 +396,19 @@ void MainWindow::layoutChildren()
     if (!startHint->isHidden())
         placeStartHint();
     if (paneColumn && !paneColumn->isHidden())
-        paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), h);
+        paneColumn->setGeometry(kMainClientWidth, 0, paneColumn->width(), height());
     if (paneColumn && !paneColumn->isHidden() && !infoPanel->isHidden())
-        infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), h - infoPanel->y());
+        infoPanel->setGeometry(0, infoPanel->y(), paneColumn->width(), height() - infoPanel->y());
     if (paneColumn && !paneColumn->isHidden() && paletteWindow && !paletteWindow->isHidden() && infoPanel->isHidden())
-        paletteWindow->setGeometry(0, paletteWindow->y(), paneColumn->width(), h - paletteWindow->y());
+        paletteWindow->setGeometry(0, paletteWindow->y(), paneColumn->width(), height() - paletteWindow->y());
 }
 
 void MainWindow::resizeEvent(QResizeEvent *e)
 {
     QWidget::resizeEvent(e);
     layoutChildren();
+    // A taller window (the handwriting pad, the lower edge) may reach the palette below it.
+    placeComponentPalette();
 }
 
 void MainWindow::moveEvent(QMoveEvent *e)

@@ -28,6 +28,7 @@ class ComponentPaletteWindow;
 class CopyToast;
 class GlyphGridView;
 class GlyphInfoPanel;
+class HandwritingPad;
 class QMenu;
 class Platform;
 class RecordGrid;
@@ -100,6 +101,11 @@ public:
     void focusSearchBox();
     // The component palette, opened and closed by Ctrl+P and the search box's button.
     void toggleComponentPalette();
+    // Ctrl+D and the pen button: the handwriting pad at the window's foot.
+    void toggleHandwritingPad();
+    void closeHandwritingPad();
+    // A character chosen on the pad, searched as if typed into the box.
+    void searchHandwritten(const QString &character);
 
     // Where a context menu was asked for; the menu acts on that grid's
     // current glyph (the record list's is the glyph grid's).
@@ -193,6 +199,10 @@ private:
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();
+    // The handwriting pad's button and key (mainwindow_handwriting.cpp).
+    void buildHandwritingParts();
+    // The height the open pad takes at the window's foot.
+    int handwritingStrip() const;
     void setTabOrder();
     // The panel shows the glyph of the cell picked in the grid it follows,
     // or that grid's current glyph when the cell holds none.
@@ -248,6 +258,10 @@ private:
     QSize panelWanted, panelAsked;
     QWidget *paneColumn = nullptr;
     ComponentPaletteWindow *paletteWindow = nullptr;
+    QToolButton *handwritingButton = nullptr; // checked while the pad is open
+    HandwritingPad *handwritingPad = nullptr; // made when first opened
+    // What the open pad added to the window's height; not saved with it.
+    int padGrowth = 0;
     ZoomSettings zoomSettings;
     CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over

@@ -151,8 +151,8 @@ void MainWindow::buildPanelParts()
 
 void MainWindow::setTabOrder()
 {
-    QWidget *order[] = {mjSearchIcon,   searchBox,       searchButton, hentaiganaButton, stayOnTopMark,
-                        copyBaseButton, copyGlyphButton, recordGrid,   glyphGrid};
+    QWidget *order[] = {mjSearchIcon,  searchBox,      handwritingButton, searchButton, hentaiganaButton,
+                        stayOnTopMark, copyBaseButton, copyGlyphButton,   recordGrid,   glyphGrid};
     for (size_t i = 1; i < std::size(order); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }

@@ -10,8 +10,8 @@ activate "$main"
 # the search box has the focus at start
 xdotool key ctrl+a; xdotool type --delay 20 9089; xdotool key Return
 wait_title "$main" "$(family_title U+9089)" || fail "9089 not listed: '$(xdotool getwindowname "$main")'"
-# search box, 検索, 変体仮名, 最前面, the two copy buttons, the record list, the glyph grid
-xdotool key Tab Tab Tab Tab Tab Tab Tab Right ctrl+c
+# search box, the pen, 検索, 変体仮名, 最前面, the two copy buttons, the record list, the glyph grid
+xdotool key Tab Tab Tab Tab Tab Tab Tab Tab Right ctrl+c
 want=$(title_of "select font from mj where ucs='U+9089' order by ivs limit 1 offset 1")
 if [ $bus -eq 1 ]; then
   atspi find "をクリップボードにコピーしました" >/dev/null && pass "the copy message appears" \

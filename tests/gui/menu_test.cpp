@@ -215,11 +215,11 @@ TEST(Keyboard, TabReachesEveryControlAndTheMenuKeyEveryAction)
     f.showActive();
     EXPECT_EQ(QApplication::focusWidget(), f.form->searchBox);
     QStringList visited;
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    EXPECT_EQ(visited, (QStringList{"searchButton", "hentaiganaButton", "stayOnTopMark", "copyBaseButton", "copyGlyphButton", "recordGrid",
+    EXPECT_EQ(visited, (QStringList{"handwritingButton", "searchButton", "hentaiganaButton", "stayOnTopMark", "copyBaseButton", "copyGlyphButton", "recordGrid",
                                     "glyphGrid", "mjSearchIcon", "searchBox"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), f.form->mjSearchIcon);
