@@ -47,6 +47,7 @@ struct Window {
     BenchPlatform platform;
     VariantWindow variants{platform};
     std::unique_ptr<MainWindow> form;
+    QLineEdit *searchBox() const { return form->findChild<QLineEdit *>(QStringLiteral("searchBox")); }
 };
 
 Window &window()
@@ -62,7 +63,7 @@ void search(benchmark::State &state, const char *text, Qt::KeyboardModifiers hel
     w.platform.held = held;
     const QString t = QString::fromUtf8(text);
     for (auto _ : state) {
-        w.form->searchBox->setText(t);
+        w.searchBox()->setText(t);
         w.form->runSearch(SearchTrigger::SearchButton);
     }
     state.counters["listed"] = double(w.form->glyphs().size());
@@ -125,7 +126,7 @@ static void searchFor(benchmark::State &state, QString (*make)())
     Window &w = window();
     const QString t = make();
     for (auto _ : state) {
-        w.form->searchBox->setText(t);
+        w.searchBox()->setText(t);
         w.form->runSearch(SearchTrigger::SearchButton);
     }
     state.counters["listed"] = double(w.form->glyphs().size());
@@ -169,7 +170,7 @@ static void hentaigana(benchmark::State &state, const char *text)
     Window &w = window();
     const QString t = QString::fromUtf8(text);
     for (auto _ : state) {
-        w.form->searchBox->setText(t);
+        w.searchBox()->setText(t);
         w.form->listHentaigana();
     }
     state.counters["listed"] = double(w.form->glyphs().size());
@@ -251,7 +252,7 @@ static void nothingFoundThroughTheWholeChain(benchmark::State &state, bool askIn
     const QString t = QStringLiteral("ないよみ");
     qint64 found = 0;
     for (auto _ : state) {
-        w.form->searchBox->setText(t);
+        w.searchBox()->setText(t);
         w.form->runSearch(SearchTrigger::SearchButton);
         const QString swapped = swapKanaScript(t);
         found = 0;

@@ -123,6 +123,25 @@ public:
     // The last notice given without stopping the user (tellOnce).
     QString lastNotice() const { return lastNoticeText; }
 
+    // Runs the search the note offers; false when it offers none.
+    bool runOfferedSearch();
+
+signals:
+    // The glyphs were first painted: what they did not need may start.
+    void firstPainted();
+
+protected:
+    void closeEvent(QCloseEvent *e) override;
+    void moveEvent(QMoveEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    bool event(QEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // The window's parts; tests and tools find them by their object names.
     SearchBox *searchBox = nullptr;
     QToolButton *searchButton = nullptr;
     QToolButton *hentaiganaButton = nullptr;
@@ -140,25 +159,8 @@ public:
     // Over the grid: what the text was found as, and the search offered
     // beside it (the other kana script), run by F3 or a click.
     QLabel *searchNote = nullptr;
-    // Runs the search the note offers; false when it offers none.
-    bool runOfferedSearch();
     QLabel *startHint = nullptr; // at start: the box's text is not what the grid shows
 
-signals:
-    // The glyphs were first painted: what they did not need may start.
-    void firstPainted();
-
-protected:
-    void closeEvent(QCloseEvent *e) override;
-    void moveEvent(QMoveEvent *e) override;
-    void resizeEvent(QResizeEvent *e) override;
-    void showEvent(QShowEvent *e) override;
-    void changeEvent(QEvent *e) override;
-    bool event(QEvent *e) override;
-    bool eventFilter(QObject *o, QEvent *e) override;
-    bool focusNextPrevChild(bool next) override;
-
-private:
     // What a move of the record list shows: the new record's family, or the
     // glyphs already shown (a search outcome, a reordering).
     enum class OnRecordMove { ShowFamily, KeepGlyphs };

@@ -116,19 +116,22 @@ void MainWindow::toggleHandwritingPad()
             bottom = std::min(bottom, f.top() - 1);
     }
     int room = area.isEmpty() || !isVisible() ? kPadHeight : bottom - frame.bottom();
+    int up = 0;
     if (room < kPadHeight && platform->canPlaceWindows() && isVisible()) {
-        const int up = std::min(kPadHeight - room, frame.top() - area.top());
-        if (up > 0) {
-            platform->moveFrameTo(this, frame.topLeft() - QPoint(0, up));
-            room += up;
-        }
+        up = std::max(0, std::min(kPadHeight - room, frame.top() - area.top()));
+        room += up;
     }
     handwritingPad->show();
     // Never so short that the pad would reach over the lists or the top bar.
     setMinimumHeight(kPadHeight + kLeastHeightAbovePad);
     const int target = std::max(height() + std::clamp(room, 0, kPadHeight), minimumHeight());
     padGrowth = target - height();
-    resize(width(), target);
+    // The move and the growth in one request: a move asked for apart is
+    // undone by a resize that still carries the old position.
+    if (up > 0)
+        setGeometry(QRect(geometry().topLeft() - QPoint(0, up), QSize(width(), target)));
+    else
+        resize(width(), target);
     layoutChildren();
     handwritingButton->setChecked(true);
     handwritingPad->focusDrawing();

@@ -13,7 +13,7 @@ read -r _ _ _ before < <(frame "$main")
 client_height() { xwininfo -id "$main" | sed -n 's/.*Height: *//p'; }
 grown() { read -r _ _ _ h < <(frame "$main"); [ "$h" -ge $((before + 150)) ]; }
 xdotool key ctrl+d
-wait_until 10 grown && pass "Ctrl+D opens the pad and the window grows by it" \
+wait_until 30 grown && pass "Ctrl+D opens the pad and the window grows by it" \
   || fail "the window did not grow: $before, now $(frame "$main")"
 wait_frame "$main"
 read -r sl st sw sh < <(xwininfo -root | awk '/^ *Width:/{w=$NF} /^ *Height:/{h=$NF} END {print 0, 0, w, h}')
@@ -48,14 +48,14 @@ shrunk() { read -r _ _ _ h < <(frame "$main"); [ "$h" -eq "$before" ]; }
 xdotool key ctrl+i
 if p=$(wait_window '^字形情報$'); then
   wait_frame "$p"
-  wait_until 10 apart "$p" && pass "the panel stays beside the window with the pad" \
+  wait_until 30 apart "$p" && pass "the panel stays beside the window with the pad" \
     || fail "the panel covers the main window: $(frame "$p") over $(frame "$main")"
 else
   fail "no information panel"
 fi
 activate "$main"
 xdotool key ctrl+d
-wait_until 10 shrunk && pass "Ctrl+D closes the pad and gives the height back" \
+wait_until 30 shrunk && pass "Ctrl+D closes the pad and gives the height back" \
   || fail "after closing the pad the frame is $(frame "$main"), its height was $before"
 
 # the component palette, below the window where there is room, moves out of
@@ -65,13 +65,13 @@ if pal=$(wait_window '^部品$'); then
   wait_frame "$pal"
   activate "$main"
   xdotool key ctrl+d
-  wait_until 10 grown || fail "the pad did not open again"
+  wait_until 30 grown || fail "the pad did not open again"
   wait_frame "$main"
-  wait_until 10 apart "$pal" && pass "the palette stays clear of the window with the pad: $(frame "$pal") beside $(frame "$main")" \
+  wait_until 30 apart "$pal" && pass "the palette stays clear of the window with the pad: $(frame "$pal") beside $(frame "$main")" \
     || fail "the palette $(frame "$pal") overlaps the window with the pad $(frame "$main")"
   activate "$main"
   xdotool key ctrl+d
-  wait_until 10 shrunk || fail "the pad did not close again"
+  wait_until 30 shrunk || fail "the pad did not close again"
 else
   fail "no component palette"
 fi

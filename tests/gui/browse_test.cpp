@@ -41,10 +41,10 @@ TEST(Browse, StartShowsTheFirstRecordsFamilyAndCount)
     FormFixture f{"schema.sql", "browse.sql"};
     EXPECT_EQ(f.current(), QStringLiteral("MJ000010"));
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 1 件"));
-    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("9089")); // not searched at start-up
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ000010   U+4E00   "));
-    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  1 画　イチ・ひと"));
-    EXPECT_TRUE(f.form->copyBaseButton->isEnabled());
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("9089")); // not searched at start-up
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ000010   U+4E00   "));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "readingLine")->text(), QStringLiteral("  1 画　イチ・ひと"));
+    EXPECT_TRUE(Part<QToolButton>(*f.form, "copyBaseButton")->isEnabled());
     EXPECT_TRUE(f.form->stayOnTop());
 }
 
@@ -71,11 +71,11 @@ TEST(Browse, FamilyWithoutPairSelectsTheCurrentGlyphAtItsIndex)
     for (const auto &e : f.form->glyphs())
         EXPECT_TRUE(e.newForm.isEmpty());
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
     EXPECT_EQ(f.cellText(0, 0), kE010F);
     EXPECT_EQ(f.cellText(2, 0), kE0111);
-    EXPECT_EQ(f.form->glyphGrid->model()->rowCount(), 1);
-    EXPECT_EQ(f.form->glyphGrid->rowHeight(0), 82);
+    EXPECT_EQ(Part<GlyphGridView>(*f.form, "glyphGrid")->model()->rowCount(), 1);
+    EXPECT_EQ(Part<GlyphGridView>(*f.form, "glyphGrid")->rowHeight(0), 82);
 }
 
 TEST(Browse, SingleGlyphAndShortReading)
@@ -84,7 +84,7 @@ TEST(Browse, SingleGlyphAndShortReading)
     ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ000011"});
     EXPECT_EQ(f.cell(), std::make_pair(0, 0));
-    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  1 画　"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "readingLine")->text(), QStringLiteral("  1 画　"));
 }
 
 TEST(Browse, EmptyResultDisplay)
@@ -93,10 +93,10 @@ TEST(Browse, EmptyResultDisplay)
     f.search(QStringLiteral("ない"));
     EXPECT_TRUE(f.form->glyphs().empty());
     EXPECT_EQ(f.titleCount(), 0);
-    EXPECT_EQ(f.form->glyphGrid->model()->rowCount(), 1);
-    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
-    EXPECT_FALSE(f.form->copyBaseButton->isEnabled());
-    EXPECT_FALSE(f.form->copyGlyphButton->isEnabled());
+    EXPECT_EQ(Part<GlyphGridView>(*f.form, "glyphGrid")->model()->rowCount(), 1);
+    EXPECT_TRUE(Part<QLineEdit>(*f.form, "codeLine")->text().isEmpty());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "copyBaseButton")->isEnabled());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "copyGlyphButton")->isEnabled());
     EXPECT_EQ(f.current(), QStringLiteral("MJ000010")); // the record list stays
     // and its next move shows a family again
     ASSERT_TRUE(f.locate(Column::Ucs, "U+4E59"));
@@ -118,10 +118,10 @@ TEST(Browse, CtrlClickOnTheTitleReordersKeepingRecordAndGrid)
     EXPECT_EQ(records.row(2).mjcode, QStringLiteral("MJ057000")); // 5 strokes after the two of 1
     EXPECT_EQ(f.title(), title);
     EXPECT_EQ(f.listedCodes(), codes);
-    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), records.current());
+    EXPECT_EQ(Part<RecordGrid>(*f.form, "recordGrid")->currentIndex().row(), records.current());
     // the header click, as the user makes it
     f.form->show();
-    QHeaderView *header = f.form->recordGrid->horizontalHeader();
+    QHeaderView *header = Part<RecordGrid>(*f.form, "recordGrid")->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionPosition(0) + 5, 5));
     EXPECT_EQ(f.form->recordOrder(), RecordOrder::CodePoint);
     EXPECT_EQ(records.row(2).mjcode, QStringLiteral("MJ006930"));
@@ -158,7 +158,7 @@ TEST(Browse, ClickOnTheCurrentRecordShowsItsGlyphsAgain)
     f.search(QStringLiteral("0"), Qt::ShiftModifier); // every radical
     EXPECT_EQ(f.titleCount(), 10);
     f.form->show();
-    RecordGrid *grid = f.form->recordGrid;
+    RecordGrid *grid = Part<RecordGrid>(*f.form, "recordGrid");
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 0)).center());
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ000010"});
     EXPECT_EQ(f.titleCount(), 1);
@@ -169,24 +169,24 @@ TEST(GlyphGrid, EmptyCellsRefuseSelection)
     FormFixture f{"schema.sql", "browse.sql"};
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     f.form->resize(561, 515);
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 4, 0));
     EXPECT_EQ(f.cell(), std::make_pair(1, 0));
-    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
-    EXPECT_FALSE(f.form->copyGlyphButton->isEnabled());
+    EXPECT_TRUE(Part<QLineEdit>(*f.form, "codeLine")->text().isEmpty());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "copyGlyphButton")->isEnabled());
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 2, 0));
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ028002   U+9089   U+E0111"));
 }
 
 TEST(GlyphGrid, SelectAllCopyAndLeaving)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     QTest::keyClick(g, Qt::Key_A);
     EXPECT_TRUE(f.form->glyphModel().allSelected());
-    EXPECT_TRUE(f.form->codeLine->text().isEmpty());
+    EXPECT_TRUE(Part<QLineEdit>(*f.form, "codeLine")->text().isEmpty());
     EXPECT_TRUE(highlighted(*f.form, 0, 0) && highlighted(*f.form, 2, 0));
     EXPECT_FALSE(highlighted(*f.form, 3, 0));
     QGuiApplication::clipboard()->clear();
@@ -202,13 +202,13 @@ TEST(GlyphGrid, SelectAllCopyAndLeaving)
     f.form->resize(561, 515);
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centre(g, 1, 0));
     EXPECT_FALSE(f.form->glyphModel().allSelected());
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028001   U+9089   U+E0110"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ028001   U+9089   U+E0110"));
 }
 
 TEST(GlyphGrid, KeyAWithOneGlyphAndCtrlC)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     QSignalSpy copies(g, &GlyphGridView::copyRequested);
     QTest::keyClick(g, Qt::Key_A);
     EXPECT_FALSE(f.form->glyphModel().allSelected());
@@ -229,19 +229,19 @@ TEST(Copy, ButtonsPlainReferencesAndNothingToCopy)
     FormFixture f{"schema.sql", "browse.sql"};
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     QClipboard *cb = QGuiApplication::clipboard();
-    f.form->copyGlyphButton->click();
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
     EXPECT_EQ(cb->text(), kE0110);
-    f.form->copyBaseButton->click();
+    Part<QToolButton>(*f.form, "copyBaseButton")->click();
     EXPECT_EQ(cb->text(), QStringLiteral("邉"));
     f.platform.held = Qt::ShiftModifier;
-    f.form->copyGlyphButton->click();
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
     EXPECT_EQ(cb->text(), QStringLiteral("&#x9089;&#xE0110;"));
     f.platform.held = Qt::ControlModifier | Qt::AltModifier; // Ctrl or Alt change nothing
-    f.form->copyGlyphButton->click();
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
     EXPECT_EQ(cb->text(), kE0110);
     ASSERT_TRUE(f.locate(Column::Ucs, "U+20B9F"));
     f.platform.held = {};
-    f.form->copyBaseButton->click();
+    Part<QToolButton>(*f.form, "copyBaseButton")->click();
     EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
     EXPECT_EQ(cb->text().size(), 2);
 
@@ -256,7 +256,7 @@ TEST(Copy, WarningWhenTheCurrentCellHoldsNoGlyph)
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.listHentaigana("0");                           // three entries in five columns
     EXPECT_EQ(f.form->glyphModel().columnCount(), 5);
-    f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
     f.form->copyGlyph();
     EXPECT_EQ(f.form->lastError(), QStringLiteral("文字が選択されていません．"));
@@ -278,7 +278,7 @@ TEST(DoubleClick, LookupsAndInsertionText)
     ASSERT_EQ(f.platform.opened.size(), 1);
     EXPECT_TRUE(f.platform.opened[0].endsWith(QStringLiteral("codepoint=20B9F")));
     f.form->show();
-    QTest::mouseClick(f.form->mjSearchIcon, Qt::LeftButton);
+    QTest::mouseClick(Part<ClickableIcon>(*f.form, "mjSearchIcon"), Qt::LeftButton);
     EXPECT_EQ(f.platform.opened.last(), QStringLiteral("https://moji.or.jp/mojikibansearch/detail"));
 }
 
@@ -288,7 +288,7 @@ TEST(DoubleClick, OnTheGridActs)
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     f.form->resize(561, 515);
     f.platform.held = Qt::AltModifier;
-    QTest::mouseDClick(f.form->glyphGrid->viewport(), Qt::LeftButton, {}, centre(f.form->glyphGrid, 1, 0));
+    QTest::mouseDClick(Part<GlyphGridView>(*f.form, "glyphGrid")->viewport(), Qt::LeftButton, {}, centre(Part<GlyphGridView>(*f.form, "glyphGrid"), 1, 0));
     ASSERT_EQ(f.platform.opened.size(), 1);
     EXPECT_TRUE(f.platform.opened[0].endsWith(QStringLiteral("codepoint=9089")));
 }
@@ -296,7 +296,7 @@ TEST(DoubleClick, OnTheGridActs)
 TEST(Settings, CloseWritesTheFourKeys)
 {
     FormFixture f{"schema.sql", "browse.sql"};
-    f.form->searchBox->setText(QString::fromUtf8("邉\U000E0110 を"));
+    Part<SearchBox>(*f.form, "searchBox")->setText(QString::fromUtf8("邉\U000E0110 を"));
     f.form->close();
     const WindowSettings s = LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini")));
     EXPECT_EQ(s.Text, QString::fromUtf8("邉\U000E0110 を"));
@@ -343,10 +343,10 @@ TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
     MainWindow form(o);
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(30, 40));
-    EXPECT_EQ(form.searchBox->text(), QStringLiteral("学"));
+    EXPECT_EQ(Part<SearchBox>(form, "searchBox")->text(), QStringLiteral("学"));
     form.openMJSearch();
     EXPECT_EQ(platform.opened.value(0), QStringLiteral("https://example.org/mj/mojikibansearch/detail"));
-    form.searchBox->setText(QStringLiteral("mine"));
+    Part<SearchBox>(form, "searchBox")->setText(QStringLiteral("mine"));
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(form.lastError().isEmpty()) << form.lastError().toStdString();
     EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("mine"));
@@ -371,8 +371,8 @@ TEST(Database, UnusableFileGivesAMessageAndAWindowThatStillWorks)
     MainWindowOptions o = TestWindowOptions(junk.fileName(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow form(o);
     EXPECT_TRUE(form.lastError().contains(QStringLiteral("データベースを開けませんでした")));
-    form.searchBox->setText(QStringLiteral("9089"));
-    form.searchButton->click(); // a message, no crash
+    Part<SearchBox>(form, "searchBox")->setText(QStringLiteral("9089"));
+    Part<QToolButton>(form, "searchButton")->click(); // a message, no crash
     form.relocateCurrentRecord();
     form.copyBase();
     EXPECT_TRUE(form.close());
@@ -410,13 +410,13 @@ TEST(Frame, DoubleClickOnTheTopBarTogglesStayOnTop)
     QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(f.form->stayOnTopMark->isChecked()); // still shown: the way back on stays in sight
-    EXPECT_TRUE(f.form->stayOnTopMark->isVisible());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "stayOnTopMark")->isChecked()); // still shown: the way back on stays in sight
+    EXPECT_TRUE(Part<QToolButton>(*f.form, "stayOnTopMark")->isVisible());
     QTest::mouseDClick(bar, Qt::LeftButton, {}, empty);
     EXPECT_TRUE(f.form->stayOnTop());
     EXPECT_TRUE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     // a double-click on a button is the button's
-    QTest::mouseDClick(bar, Qt::LeftButton, {}, f.form->hentaiganaButton->geometry().center());
+    QTest::mouseDClick(bar, Qt::LeftButton, {}, Part<QToolButton>(*f.form, "hentaiganaButton")->geometry().center());
     EXPECT_TRUE(f.form->stayOnTop());
 }
 
@@ -477,7 +477,7 @@ TEST_P(CopyKeysAfterSelectAll, MainGridCopiesEveryGlyph)
     const GridKeyCase &c = GetParam();
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.listHentaigana("か"); // two columns, the last cell holds a glyph
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     QStringList cells;
     for (int i = 0; i < 4; ++i)
         cells << f.cellText(i % 2, i / 2);
@@ -513,14 +513,14 @@ TEST(Copy, CtrlCWhenNothingCanBeCopiedKeepsTheClipboard)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.listHentaigana("0");                           // three entries in five columns
-    f.form->glyphGrid->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setCurrentCellUnchecked(4, 0); // a cell whose index lies past the list
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_Insert, Qt::ControlModifier);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
     // the copy button in that state says nothing was copied, and copies nothing
-    f.form->copyGlyphButton->click();
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
     EXPECT_EQ(f.form->lastError(), QStringLiteral("文字が選択されていません．"));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
@@ -530,12 +530,12 @@ TEST(Copy, KeysCarryTheirOwnShift)
     FormFixture f{"schema.sql", "browse.sql"};
     f.platform.held = {}; // the keyboard state says nothing is held
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
     // the same key in the search box, with no text selected there
     QGuiApplication::clipboard()->clear();
-    f.form->searchBox->deselect();
-    QTest::keyClick(f.form->searchBox, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    Part<SearchBox>(*f.form, "searchBox")->deselect();
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("&#x9089;&#xE0110;"));
 }
 
@@ -559,7 +559,7 @@ TEST_P(DatabaseChangedUnderTheWindow, ReportedLikeAnyErrorAndTheWindowGoesOn)
         EXPECT_TRUE(f.form->lastError().contains(QString::fromUtf8(GetParam().said))) << f.form->lastError().toStdString();
         EXPECT_TRUE(f.form->lastError().contains(QStringLiteral("起動し直して"))) << "how to recover";
     }
-    f.form->searchBox->setText(QStringLiteral("keep me"));
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("keep me"));
     EXPECT_TRUE(f.form->close());
     EXPECT_EQ(LoadWindowSettings(f.settingsDir.filePath(QStringLiteral("glyvant.ini"))).Text, QStringLiteral("keep me"));
 }
@@ -687,7 +687,7 @@ TEST_P(RecordPackAtStart, AnyDamageGivesTheTablesRowsAndAWindowThatWorks)
     EXPECT_TRUE(w.form->lastError().isEmpty()) << w.form->lastError().toStdString();
     RecordList &records = w.form->recordList();
     EXPECT_EQ(records.count(), 10);
-    EXPECT_EQ(w.form->recordGrid->model()->rowCount(), 10);
+    EXPECT_EQ(Part<RecordGrid>(*w.form, "recordGrid")->model()->rowCount(), 10);
     EXPECT_EQ(records.value(Column::MJcode), QStringLiteral("MJ000010"));
     EXPECT_EQ(ListedCodes(w.form->glyphs()), QStringList{"MJ000010"});
     EXPECT_EQ(records.find(Column::MJcode, QStringLiteral("MJ000010")), 0) << "the first record is found again";
@@ -760,7 +760,7 @@ TEST_P(SettingsNotOursInTheWindow, StaysByteIdenticalAndTheUsersOwnFileIsWritten
         MainWindow form(o);
         // Said at the first start only.
         EXPECT_EQ(form.lastNotice().contains(own), start == 1) << start << " " << form.lastNotice().toStdString();
-        form.searchBox->setText(QStringLiteral("邉 %1").arg(start));
+        Part<SearchBox>(form, "searchBox")->setText(QStringLiteral("邉 %1").arg(start));
         EXPECT_TRUE(form.close());
         EXPECT_TRUE(form.lastError().isEmpty()) << start << " " << form.lastError().toStdString();
         EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("邉 %1").arg(start));

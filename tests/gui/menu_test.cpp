@@ -73,7 +73,7 @@ TEST_P(GlyphMenuEntry, DoesWhatItsKeyOrGestureDoes)
     f.platform.held = {};
     if (c.clipboard) {
         EXPECT_EQ(f.clip(), u(c.clipboard));
-        EXPECT_FALSE(f.form->copyToast->isHidden()); // every copy and insertion says so
+        EXPECT_FALSE(Part<CopyToast>(*f.form, "CopyToast")->isHidden()); // every copy and insertion says so
     } else {
         EXPECT_EQ(f.clip(), QStringLiteral("older"));
     }
@@ -126,19 +126,19 @@ TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
     f.entry(*menu, "showVariants")->trigger();
     EXPECT_TRUE(f.variants.isVisible());
     f.entry(*menu, "showInfo")->trigger();
-    ASSERT_TRUE(f.form->infoPanel->isVisible());
-    EXPECT_EQ(f.form->infoPanel->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ028001"));
+    ASSERT_TRUE(Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel")->isVisible());
+    EXPECT_EQ(Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel")->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ028001"));
     // with the panel open the entry closes it, as Ctrl+I does
     menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
     EXPECT_EQ(f.entry(*menu, "showInfo")->text(), u("字形情報を閉じる\tCtrl+I"));
     f.entry(*menu, "showInfo")->trigger();
-    EXPECT_FALSE(f.form->infoPanel->isVisible());
+    EXPECT_FALSE(Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel")->isVisible());
 }
 
 TEST(GlyphMenu, SelectAllCopiesEverythingAndAnEmptyListOffersNothing)
 {
     MenuFixture f;
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_A);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_A);
     auto menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
     f.entry(*menu, "copyGlyph")->trigger();
     EXPECT_EQ(f.clip(), u("邉\U000E010F邉\U000E0110邉\U000E0111"));
@@ -163,9 +163,9 @@ TEST(GlyphMenu, VariantGridEntriesActOnTheVariant)
     f.entry(*menu, "lookupUnihan")->trigger();
     EXPECT_EQ(f.platform.opened.value(0), QStringLiteral("https://www.unicode.org/cgi-bin/GetUnihanData.pl?codepoint=5B78"));
     f.entry(*menu, "showInfo")->trigger();
-    ASSERT_TRUE(f.form->infoPanel->isVisible());
+    ASSERT_TRUE(Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel")->isVisible());
     // a bare character: the panel shows its default glyph
-    EXPECT_EQ(f.form->infoPanel->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ006950"));
+    EXPECT_EQ(Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel")->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ006950"));
     f.entry(*menu, "searchVariant")->trigger();
     EXPECT_EQ(f.current(), QStringLiteral("MJ006950"));
 }
@@ -174,7 +174,7 @@ TEST(GlyphMenu, RightClickOnAGlyphMakesItCurrentAndOpensTheMenu)
 {
     MenuFixture f;
     f.showActive();
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     const QPoint at = g->visualRect(g->model()->index(0, 2)).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, g->viewport()->mapToGlobal(at));
     QApplication::sendEvent(g->viewport(), &click);
@@ -195,7 +195,7 @@ TEST(GlyphMenu, RecordListMenuActsOnTheRecordsGlyph)
     MenuFixture f;
     f.showActive();
     f.search(QStringLiteral("8"), Qt::ControlModifier); // the records of 8 strokes: the grid lists results
-    RecordGrid *r = f.form->recordGrid;
+    RecordGrid *r = Part<RecordGrid>(*f.form, "recordGrid");
     const int row = f.form->recordList().find(Column::MJcode, QStringLiteral("MJ000011"));
     const QPoint at = r->visualRect(r->model()->index(row, 0)).center();
     QContextMenuEvent click(QContextMenuEvent::Mouse, at, r->viewport()->mapToGlobal(at));
@@ -213,7 +213,7 @@ TEST(Keyboard, TabReachesEveryControlAndTheMenuKeyEveryAction)
 {
     MenuFixture f;
     f.showActive();
-    EXPECT_EQ(QApplication::focusWidget(), f.form->searchBox);
+    EXPECT_EQ(QApplication::focusWidget(), Part<SearchBox>(*f.form, "searchBox"));
     QStringList visited;
     for (int i = 0; i < 10; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -222,13 +222,13 @@ TEST(Keyboard, TabReachesEveryControlAndTheMenuKeyEveryAction)
     EXPECT_EQ(visited, (QStringList{"handwritingButton", "searchButton", "hentaiganaButton", "stayOnTopMark", "copyBaseButton", "copyGlyphButton", "recordGrid",
                                     "glyphGrid", "mjSearchIcon", "searchBox"}));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::focusWidget(), f.form->mjSearchIcon);
+    EXPECT_EQ(QApplication::focusWidget(), Part<ClickableIcon>(*f.form, "mjSearchIcon"));
 
     // to the grid, an arrow, the menu, the second entry: references of the glyph
-    f.form->glyphGrid->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_Right);
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Right);
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_F10, Qt::ShiftModifier);
     auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
     QTest::keyClick(menu, Qt::Key_Down);
@@ -242,13 +242,13 @@ TEST(Keyboard, TabGoesOnIntoTheVariantGridAndBack)
     f.showActive();
     f.locate(Column::Ucs, "U+5B66");
     f.form->showVariantsOfCurrentGlyph();
-    f.form->glyphGrid->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_Tab);
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.variants.grid->hasFocus(); }, 2000));
     QTest::keyClick(f.variants.grid, Qt::Key_Tab);
     EXPECT_TRUE(f.variants.copyButton->hasFocus());
     QTest::keyClick(f.variants.copyButton, Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == f.form->mjSearchIcon; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Part<ClickableIcon>(*f.form, "mjSearchIcon"); }, 2000));
 }
 
 struct SearchBoxCopyCase {
@@ -266,17 +266,17 @@ TEST_P(SearchBoxCopy, WithoutASelectionCopiesTheSelectedGlyph)
     MenuFixture f;
     f.showActive();
     QGuiApplication::clipboard()->setText(QStringLiteral("older"));
-    f.form->searchBox->setFocus();
-    f.form->searchBox->setText(QStringLiteral("9089"));
+    Part<SearchBox>(*f.form, "searchBox")->setFocus();
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("9089"));
     if (c.selectFrom >= 0)
-        f.form->searchBox->setSelection(c.selectFrom, c.selectLength);
+        Part<SearchBox>(*f.form, "searchBox")->setSelection(c.selectFrom, c.selectLength);
     else
-        f.form->searchBox->deselect();
+        Part<SearchBox>(*f.form, "searchBox")->deselect();
     f.platform.held = c.keys; // the grid's copy reads Shift as the keys held
-    QTest::keyClick(f.form->searchBox, Qt::Key_C, c.keys);
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_C, c.keys);
     f.platform.held = {};
     EXPECT_EQ(f.clip(), u(c.clipboard));
-    EXPECT_EQ(f.form->searchBox->text(), u(c.boxAfter));
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), u(c.boxAfter));
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, SearchBoxCopy,
@@ -294,7 +294,7 @@ TEST(InfoPanelInWindow, FollowsTheSelectionAndIsKeptWithItsSize)
     MenuFixture f;
     f.showActive();
     f.form->toggleInfoPanel();
-    GlyphInfoPanel *panel = f.form->infoPanel;
+    GlyphInfoPanel *panel = Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel");
     ASSERT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->glyphView->glyph(), kE0110);
     EXPECT_EQ(panel->valueLabel(QStringLiteral("selector"))->text(), QStringLiteral("U+E0110"));
@@ -302,7 +302,7 @@ TEST(InfoPanelInWindow, FollowsTheSelectionAndIsKeptWithItsSize)
     EXPECT_EQ(panel->valueLabel(QStringLiteral("familySize"))->text(), QStringLiteral("3"));
     EXPECT_EQ(panel->valueLabel(QStringLiteral("koseki")), nullptr); // not in this database
 
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_Right);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Right);
     EXPECT_EQ(panel->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ028002"));
     f.search(QStringLiteral("木"), Qt::ShiftModifier); // radical forms: bare characters
     EXPECT_EQ(panel->valueLabel(QStringLiteral("mjCode"))->text(), QStringLiteral("MJ014000"));
@@ -315,10 +315,10 @@ TEST(InfoPanelInWindow, FollowsTheSelectionAndIsKeptWithItsSize)
     MainWindowOptions o = TestWindowOptions(f.db.path(), settings, f.platform);
     MainWindow again(o);
     again.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return again.infoPanel->isVisible(); }, 3000));
-    EXPECT_EQ(again.infoPanel->size(), QSize(400, 480));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->isVisible(); }, 3000));
+    EXPECT_EQ(Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->size(), QSize(400, 480));
     again.toggleInfoPanel();
-    EXPECT_FALSE(again.infoPanel->isVisible());
+    EXPECT_FALSE(Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->isVisible());
 }
 
 // ------------------------------------------------------------------- zoom
@@ -327,7 +327,7 @@ TEST(Zoom, CtrlPlusAndWheelZoomKeepingTheLayoutRuleAndTheSizeIsKept)
 {
     MenuFixture f;
     f.showActive();
-    GlyphGridView *g = f.form->glyphGrid;
+    GlyphGridView *g = Part<GlyphGridView>(*f.form, "glyphGrid");
     f.locate(Column::Ucs, "U+9089");
     QTest::keyClick(g, Qt::Key_Right);
     ASSERT_EQ(f.cell(), std::make_pair(1, 0));
@@ -355,12 +355,12 @@ TEST(Zoom, CtrlPlusAndWheelZoomKeepingTheLayoutRuleAndTheSizeIsKept)
     MainWindow again(o);
     VariantWindow variants(f.platform);
     again.setVariantWindow(&variants);
-    EXPECT_EQ(again.glyphGrid->zoomedCell(), 123);
-    EXPECT_EQ(again.glyphGrid->model()->columnCount(), 3);
+    EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->zoomedCell(), 123);
+    EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->model()->columnCount(), 3);
     EXPECT_EQ(variants.grid->zoomedCell(), 40);
-    QTest::keyClick(again.glyphGrid, Qt::Key_0, Qt::ControlModifier);
-    EXPECT_EQ(again.glyphGrid->zoomedCell(), 82);
-    EXPECT_EQ(again.glyphGrid->model()->columnCount(), 5);
+    QTest::keyClick(Part<GlyphGridView>(again, "glyphGrid"), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->zoomedCell(), 82);
+    EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->model()->columnCount(), 5);
 }
 
 // --------------------------------------------------- messages and names
@@ -369,17 +369,17 @@ TEST(CopyMessage, EveryCopyFromTheWindowSaysWhatWentWhere)
 {
     MenuFixture f;
     f.showActive();
-    f.form->copyGlyphButton->click();
-    ASSERT_TRUE(f.form->copyToast->isVisible());
-    EXPECT_EQ(f.form->copyToast->notice().codes, QStringLiteral("U+9089 U+E0110"));
-    EXPECT_EQ(f.form->copyToast->notice().where, u("クリップボードにコピーしました"));
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(f.form->copyToast->notice().glyphs, kE0110);
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
+    ASSERT_TRUE(Part<CopyToast>(*f.form, "CopyToast")->isVisible());
+    EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().codes, QStringLiteral("U+9089 U+E0110"));
+    EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().where, u("クリップボードにコピーしました"));
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().glyphs, kE0110);
     // the variant window's copy shows in the main window too
     f.locate(Column::Ucs, "U+5B66");
     f.form->showVariantsOfCurrentGlyph();
     f.variants.copyButton->click();
-    EXPECT_EQ(f.form->copyToast->notice().codes, QStringLiteral("U+5B66"));
+    EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().codes, QStringLiteral("U+5B66"));
 }
 
 TEST(EmptyResult, AOneLineHintSaysWhatTheBoxUnderstands)
@@ -388,18 +388,18 @@ TEST(EmptyResult, AOneLineHintSaysWhatTheBoxUnderstands)
     f.showActive();
     f.search(QStringLiteral("ゐゑ"));
     EXPECT_EQ(f.titleCount(), 0);
-    ASSERT_TRUE(f.form->emptyHint->isVisible());
-    EXPECT_EQ(f.form->emptyHint->text().count(QLatin1Char('\n')), 0);
-    EXPECT_LE(f.form->emptyHint->sizeHint().width(), f.form->glyphGrid->viewport()->width());
+    ASSERT_TRUE(Part<QLabel>(*f.form, "emptyHint")->isVisible());
+    EXPECT_EQ(Part<QLabel>(*f.form, "emptyHint")->text().count(QLatin1Char('\n')), 0);
+    EXPECT_LE(Part<QLabel>(*f.form, "emptyHint")->sizeHint().width(), Part<GlyphGridView>(*f.form, "glyphGrid")->viewport()->width());
     f.search(QStringLiteral("9089"));
-    EXPECT_FALSE(f.form->emptyHint->isVisible());
+    EXPECT_FALSE(Part<QLabel>(*f.form, "emptyHint")->isVisible());
 }
 
 TEST(ScreenReader, GlyphCellsAndRecordRowsAreNamedByTheirCodes)
 {
     MenuFixture f;
     f.showActive();
-    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(f.form->glyphGrid);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(Part<GlyphGridView>(*f.form, "glyphGrid"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->text(QAccessible::Name), u("字形"));
     ASSERT_NE(grid->tableInterface(), nullptr);
@@ -408,12 +408,12 @@ TEST(ScreenReader, GlyphCellsAndRecordRowsAreNamedByTheirCodes)
         names << grid->tableInterface()->cellAt(0, c)->text(QAccessible::Name);
     EXPECT_EQ(names, (QStringList{u("MJ028000 U+9089 U+E010F 邉 18画"), u("MJ028001 U+9089 U+E0110 邉 18画"),
                                   u("MJ028002 U+9089 U+E0111 邉 18画")}));
-    QAccessibleInterface *records = QAccessible::queryAccessibleInterface(f.form->recordGrid);
+    QAccessibleInterface *records = QAccessible::queryAccessibleInterface(Part<RecordGrid>(*f.form, "recordGrid"));
     ASSERT_NE(records->tableInterface(), nullptr);
     const int row = f.form->recordList().current();
     EXPECT_EQ(records->tableInterface()->cellAt(row, 0)->text(QAccessible::Name), u("MJ028001 U+9089 U+E0110 邉"));
-    for (QWidget *w : std::initializer_list<QWidget *>{f.form->searchBox, f.form->searchButton, f.form->copyBaseButton,
-                                                       f.form->recordGrid, f.form->mjSearchIcon})
+    for (QWidget *w : std::initializer_list<QWidget *>{Part<SearchBox>(*f.form, "searchBox"), Part<QToolButton>(*f.form, "searchButton"), Part<QToolButton>(*f.form, "copyBaseButton"),
+                                                       Part<RecordGrid>(*f.form, "recordGrid"), Part<ClickableIcon>(*f.form, "mjSearchIcon")})
         EXPECT_FALSE(QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name).isEmpty())
             << w->objectName().toStdString();
 }
@@ -421,20 +421,20 @@ TEST(ScreenReader, GlyphCellsAndRecordRowsAreNamedByTheirCodes)
 TEST(Labels, OneFaceAndReadableOnTheSelectionUnderADarkPalette)
 {
     MenuFixture f;
-    for (QWidget *w : std::initializer_list<QWidget *>{f.form->copyBaseButton, f.form->hentaiganaButton,
-                                                       f.form->readingLine, &f.variants})
+    for (QWidget *w : std::initializer_list<QWidget *>{Part<QToolButton>(*f.form, "copyBaseButton"), Part<QToolButton>(*f.form, "hentaiganaButton"),
+                                                       Part<QLineEdit>(*f.form, "readingLine"), &f.variants})
         EXPECT_EQ(w->font().family(), uiFamily()) << w->objectName().toStdString();
     QPalette dark;
     dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
     dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
     dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
     dark.setColor(QPalette::HighlightedText, Qt::white);
-    f.form->glyphGrid->setPalette(dark);
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setPalette(dark);
     f.locate(Column::Ucs, "U+4E00"); // 一, labelled 常用漢字, current and so highlighted
     f.form->resize(561, 515);
     f.form->show();
-    const QImage img = f.form->glyphGrid->viewport()->grab().toImage();
-    const QRect cell = f.form->glyphGrid->visualRect(f.form->glyphGrid->model()->index(0, 0));
+    const QImage img = Part<GlyphGridView>(*f.form, "glyphGrid")->viewport()->grab().toImage();
+    const QRect cell = Part<GlyphGridView>(*f.form, "glyphGrid")->visualRect(Part<GlyphGridView>(*f.form, "glyphGrid")->model()->index(0, 0));
     const QColor want = glyphLabelColor(dark, true);
     int near = 0;
     for (int y = cell.bottom() - 16; y < cell.bottom(); ++y)

@@ -44,7 +44,7 @@ TEST(ComponentPalette, CtrlPOpensItAndTheKeyboardPicksNarrowsAndCloses)
 {
     FormFixture f{"schema.sql", "palette.sql"};
     showActive(f.form.get());
-    QTest::keyClick(f.form->searchBox, Qt::Key_P, Qt::ControlModifier);
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_P, Qt::ControlModifier);
     ComponentPaletteWindow *p = paletteOf(f.form.get());
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 2000));
@@ -56,7 +56,7 @@ TEST(ComponentPalette, CtrlPOpensItAndTheKeyboardPicksNarrowsAndCloses)
     QTest::keyClick(table, Qt::Key_Space);
     // 木 村 林 森 by stroke count, as the component search lists them
     EXPECT_EQ(f.listedCodes(), (QStringList{"MJ000004", "MJ000005", "MJ000006", "MJ000007"}));
-    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("部品 木"))) << f.form->searchNote->text().toStdString();
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("部品 木"))) << Part<QLabel>(*f.form, "searchNote")->text().toStdString();
     EXPECT_EQ(p->foundLabel->text(), QStringLiteral("4 字"));
     // 水 never meets 木: dimmed, and Space on it picks nothing
     const int water = indexOf(p, "水");
@@ -67,7 +67,7 @@ TEST(ComponentPalette, CtrlPOpensItAndTheKeyboardPicksNarrowsAndCloses)
     walkTo(table, indexOf(p, "寸"));
     QTest::keyClick(table, Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ000005"}); // 村
-    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("部品 木 + 寸")));
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("部品 木 + 寸")));
     EXPECT_EQ(p->pickRow->findChildren<QToolButton *>(QStringLiteral("palettePick")).size(), 2);
     // Backspace takes back the last pick
     QTest::keyClick(table, Qt::Key_Backspace);
@@ -86,7 +86,7 @@ TEST(ComponentPaletteButton, TheSearchBoxButtonOpensAndClosesIt)
 {
     FormFixture f{"schema.sql", "palette.sql"};
     showActive(f.form.get());
-    auto *button = f.form->searchBox->findChild<QToolButton *>(QStringLiteral("paletteButton"));
+    auto *button = Part<SearchBox>(*f.form, "searchBox")->findChild<QToolButton *>(QStringLiteral("paletteButton"));
     ASSERT_NE(button, nullptr);
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Ctrl+P")));
     button->click();
@@ -123,9 +123,9 @@ TEST(ComponentPalettePane, WhereWindowsCannotBePlacedItIsAPaneBesideTheGrid)
     const QRect at = p->geometry().translated(p->parentWidget()->pos());
     EXPECT_FALSE(at.intersects(own));
     w.toggleInfoPanel(); // the panel below it, the two apart
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.infoPanel->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->isVisible(); }, 2000));
     QCoreApplication::processEvents();
-    const QRect palette = p->geometry(), panel = w.infoPanel->geometry();
+    const QRect palette = p->geometry(), panel = Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry();
     EXPECT_FALSE(palette.intersects(panel));
     EXPECT_LT(palette.top(), panel.top());
     w.toggleInfoPanel();
@@ -148,7 +148,7 @@ protected:
         o.showErrors = false;
         form = std::make_unique<MainWindow>(o);
         showActive(form.get());
-        QTest::keyClick(form->searchBox, Qt::Key_P, Qt::ControlModifier);
+        QTest::keyClick(Part<SearchBox>(*form, "searchBox"), Qt::Key_P, Qt::ControlModifier);
         p = paletteOf(form.get());
         ASSERT_NE(p, nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 5000));
@@ -156,8 +156,8 @@ protected:
     }
     QStringList typedSearch(const QString &text)
     {
-        form->searchBox->setText(text);
-        form->searchButton->click();
+        Part<SearchBox>(*form, "searchBox")->setText(text);
+        Part<QToolButton>(*form, "searchButton")->click();
         return ListedCodes(form->glyphs());
     }
     QTemporaryDir dir;
@@ -176,12 +176,12 @@ TEST_F(PaletteOnFullDatabase, PicksListWhatTheTypedComponentsListAndDimTheRest)
     ASSERT_EQ(p->palette().picks().size(), 1u);
     const QStringList gold = ListedCodes(form->glyphs());
     EXPECT_GT(gold.size(), 500);
-    EXPECT_TRUE(form->searchNote->text().contains(QStringLiteral("部品 金"))) << form->searchNote->text().toStdString();
+    EXPECT_TRUE(Part<QLabel>(*form, "searchNote")->text().contains(QStringLiteral("部品 金"))) << Part<QLabel>(*form, "searchNote")->text().toStdString();
     walkTo(table, indexOf(p, "同"));
     QTest::keyClick(table, Qt::Key_Return);
     ASSERT_EQ(p->palette().picks().size(), 2u);
     const QStringList picked = ListedCodes(form->glyphs());
-    EXPECT_TRUE(form->searchNote->text().contains(QStringLiteral("部品 金 + 同")));
+    EXPECT_TRUE(Part<QLabel>(*form, "searchNote")->text().contains(QStringLiteral("部品 金 + 同")));
     EXPECT_EQ(p->foundLabel->text(), QStringLiteral("%1 字").arg(picked.size()));
     // the same list as the components typed into the search box
     EXPECT_EQ(picked, typedSearch(QStringLiteral("金同")));
@@ -209,6 +209,6 @@ TEST_F(PaletteOnFullDatabase, ArrowsMoveByRowAndPickingTwiceAsksForTwo)
     walkTo(table, indexOf(p, "木"));
     for (int i = 0; i < 3; ++i)
         QTest::keyClick(table, Qt::Key_Space);
-    EXPECT_TRUE(form->searchNote->text().contains(QStringLiteral("木×3")));
+    EXPECT_TRUE(Part<QLabel>(*form, "searchNote")->text().contains(QStringLiteral("木×3")));
     EXPECT_EQ(ListedCodes(form->glyphs()), typedSearch(QStringLiteral("木木木")));
 }

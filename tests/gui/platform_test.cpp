@@ -54,7 +54,7 @@ TEST_P(InsertionNotice, SaysWhatHappenedAndTheWindowReturnsOnTop)
     ASSERT_TRUE(done.count() == 1 || done.wait(5000));
     ASSERT_EQ(done.at(0).at(0).value<PasteResult>(), c.result);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), kE0110); // the text stays there in every case
-    const CopyNotice &notice = f.form->copyToast->notice();
+    const CopyNotice &notice = Part<CopyToast>(*f.form, "CopyToast")->notice();
     EXPECT_EQ(notice.glyphs, kE0110);
     EXPECT_EQ(notice.where, PasteFailureNotice(c.result)) << notice.sentence().toStdString();
     if (c.result != PasteResult::Pasted) {
@@ -85,11 +85,11 @@ TEST(StayOnTop, WhereTheWindowSystemCannotTheMarkSaysSoAndNothingToggles)
     EXPECT_FALSE(f.form->stayOnTopAvailable());
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
-    EXPECT_FALSE(f.form->stayOnTopMark->isEnabled());
-    EXPECT_FALSE(f.form->stayOnTopMark->toolTip().isEmpty());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "stayOnTopMark")->isEnabled());
+    EXPECT_FALSE(Part<QToolButton>(*f.form, "stayOnTopMark")->toolTip().isEmpty());
     QWidget *bar = f.form->findChild<QWidget *>(QStringLiteral("topBar"));
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->toolTip(), f.form->stayOnTopMark->toolTip()); // its double-click toggles nothing either
+    EXPECT_EQ(bar->toolTip(), Part<QToolButton>(*f.form, "stayOnTopMark")->toolTip()); // its double-click toggles nothing either
     QTest::mouseDClick(bar, Qt::LeftButton, {}, QPoint(330, 40));
     EXPECT_FALSE(f.form->stayOnTop());
     EXPECT_FALSE(f.form->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
@@ -101,7 +101,7 @@ TEST(StayOnTop, WhereTheWindowSystemCanItIsOnAndToggles)
     f.form->show();
     EXPECT_TRUE(f.form->stayOnTopAvailable());
     EXPECT_TRUE(f.form->stayOnTop());
-    EXPECT_TRUE(f.form->stayOnTopMark->isEnabled());
+    EXPECT_TRUE(Part<QToolButton>(*f.form, "stayOnTopMark")->isEnabled());
     f.form->toggleStayOnTop();
     EXPECT_FALSE(f.form->stayOnTop());
 }

@@ -31,12 +31,12 @@ TEST_P(SearchThroughTheWindow, EndsAsExpected)
     EXPECT_EQ(f.listedCodes(), c.listed);
     const int perCell = f.form->glyphModel().columnCount() == 2 ? 2 : 1;
     EXPECT_EQ(f.titleCount(), c.listed.size() / perCell);
-    EXPECT_EQ(f.form->searchBox->text(), QString::fromUtf8(c.box));
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QString::fromUtf8(c.box));
     if (c.current) {
         EXPECT_EQ(f.current(), QString::fromLatin1(c.current));
     }
     // the record grid follows the record list
-    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), f.form->recordList().current());
+    EXPECT_EQ(Part<RecordGrid>(*f.form, "recordGrid")->currentIndex().row(), f.form->recordList().current());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().toStdString();
     // a move of the record list shows its family again
@@ -51,16 +51,16 @@ TEST(Search, OnlyBlanksEmptiesTheBoxAndChangesNothingElse)
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     const QString title = f.title();
     f.search(QStringLiteral(" 　 "));
-    EXPECT_TRUE(f.form->searchBox->text().isEmpty());
+    EXPECT_TRUE(Part<SearchBox>(*f.form, "searchBox")->text().isEmpty());
     EXPECT_EQ(f.title(), title);
 }
 
 TEST(Search, EnterReleasedInTheBoxStartsASearch)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->searchBox->setText(QStringLiteral("9089"));
-    QTest::keyPress(f.form->searchBox, Qt::Key_Return);
-    QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("9089"));
+    QTest::keyPress(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_Return);
+    QTest::keyRelease(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), kBian);
     EXPECT_EQ(f.title(), QStringLiteral("Glyvant　検索数 : 3 件"));
 }
@@ -77,23 +77,23 @@ TEST(Search, ModifiersAreReadOnceTheSearchRuns)
 TEST(Search, PendingCompositionIsCommittedFirst)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->searchBox->clear();
-    f.form->searchBox->setFocus();
+    Part<SearchBox>(*f.form, "searchBox")->clear();
+    Part<SearchBox>(*f.form, "searchBox")->setFocus();
     QInputMethodEvent compose(QStringLiteral("き"), {});
-    QCoreApplication::sendEvent(f.form->searchBox, &compose);
-    EXPECT_TRUE(f.form->searchBox->isComposing());
+    QCoreApplication::sendEvent(Part<SearchBox>(*f.form, "searchBox"), &compose);
+    EXPECT_TRUE(Part<SearchBox>(*f.form, "searchBox")->isComposing());
     // the button goes on with the committed text at once
-    f.form->searchButton->click();
-    EXPECT_FALSE(f.form->searchBox->isComposing());
-    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("き"));
+    Part<QToolButton>(*f.form, "searchButton")->click();
+    EXPECT_FALSE(Part<SearchBox>(*f.form, "searchBox")->isComposing());
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("き"));
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ014000"});
 
     // Enter or a drop ends at the commit; the search then runs anew
     QInputMethodEvent compose2(QStringLiteral("ま_ぶ"), {});
-    f.form->searchBox->clear();
-    QCoreApplication::sendEvent(f.form->searchBox, &compose2);
-    QTest::keyPress(f.form->searchBox, Qt::Key_Return);
-    QTest::keyRelease(f.form->searchBox, Qt::Key_Return);
+    Part<SearchBox>(*f.form, "searchBox")->clear();
+    QCoreApplication::sendEvent(Part<SearchBox>(*f.form, "searchBox"), &compose2);
+    QTest::keyPress(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_Return);
+    QTest::keyRelease(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_Return);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ014000"});
     QCoreApplication::processEvents();
     EXPECT_EQ(f.listedCodes().size(), 4);
@@ -108,16 +108,16 @@ TEST(Search, DatabaseErrorRestoresTheCursorReportsAndKeepsTheList)
     EXPECT_FALSE(f.form->lastError().isEmpty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(f.listedCodes(), kBian); // nothing shown is lost
-    EXPECT_EQ(f.form->recordGrid->currentIndex().row(), f.form->recordList().current());
+    EXPECT_EQ(Part<RecordGrid>(*f.form, "recordGrid")->currentIndex().row(), f.form->recordList().current());
 }
 
 TEST(Search, GlyphDroppedOnTheSearchBoxIsSearched)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    EXPECT_TRUE(dragdrop::accepts(f.form->searchBox, DropSite::GlyphGrid));
-    EXPECT_TRUE(dragdrop::accepts(f.form->searchBox, DropSite::VariantGrid));
-    EXPECT_FALSE(dragdrop::accepts(f.form->searchBox, DropSite::None));
-    const DropSite ended = dragdrop::drop(f.form->searchBox, DropSite::GlyphGrid, QString::fromUtf8("邉\U000E0111"));
+    EXPECT_TRUE(dragdrop::accepts(Part<SearchBox>(*f.form, "searchBox"), DropSite::GlyphGrid));
+    EXPECT_TRUE(dragdrop::accepts(Part<SearchBox>(*f.form, "searchBox"), DropSite::VariantGrid));
+    EXPECT_FALSE(dragdrop::accepts(Part<SearchBox>(*f.form, "searchBox"), DropSite::None));
+    const DropSite ended = dragdrop::drop(Part<SearchBox>(*f.form, "searchBox"), DropSite::GlyphGrid, QString::fromUtf8("邉\U000E0111"));
     EXPECT_EQ(ended, DropSite::SearchBox);
     EXPECT_EQ(f.current(), QStringLiteral("MJ028002"));
     EXPECT_EQ(f.cell(), std::make_pair(2, 0));
@@ -148,8 +148,8 @@ TEST(Hentaigana, ListsByButton)
     }
     f.listHentaigana("か");
     EXPECT_EQ(f.cellText(1, 0), QStringLiteral("か"));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ090023   U+1B017"));
-    EXPECT_EQ(f.form->readingLine->text(), QStringLiteral("  か   音価 : か"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ090023   U+1B017"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "readingLine")->text(), QStringLiteral("  か   音価 : か"));
     // an empty box changes nothing: each hentaigana stays beside its kana
     f.listHentaigana("");
     EXPECT_EQ(f.listedCodes().size(), 4);
@@ -177,14 +177,14 @@ protected:
     void search(const char *text, Qt::KeyboardModifiers m = {})
     {
         platform.held = m;
-        form->searchBox->setText(QString::fromUtf8(text));
-        form->searchButton->click();
+        Part<SearchBox>(*form, "searchBox")->setText(QString::fromUtf8(text));
+        Part<QToolButton>(*form, "searchButton")->click();
         platform.held = {};
     }
     void listHentaigana(const char *text)
     {
-        form->searchBox->setText(QString::fromUtf8(text));
-        form->hentaiganaButton->click();
+        Part<SearchBox>(*form, "searchBox")->setText(QString::fromUtf8(text));
+        Part<QToolButton>(*form, "hentaiganaButton")->click();
     }
     QTemporaryDir dir;
     TestPlatform platform;
@@ -258,8 +258,8 @@ class EnterRelease : public ::testing::TestWithParam<EnterCase> {};
 TEST_P(EnterRelease, SearchesOnlyWhenItsPressCameHere)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->searchBox->setText(QStringLiteral("9089"));
-    GetParam().keys(f.form->searchBox);
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("9089"));
+    GetParam().keys(Part<SearchBox>(*f.form, "searchBox"));
     EXPECT_EQ(f.listedCodes(), GetParam().searches ? kBian : QStringList{"MJ000010"});
 }
 INSTANTIATE_TEST_SUITE_P(Cases, EnterRelease, ::testing::Values(
@@ -298,12 +298,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, EnterRelease, ::testing::Values(
 TEST(EnterRelease, SecondReleaseStartsNoSecondSearch)
 {
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
-    f.form->searchBox->setText(QStringLiteral("9089"));
-    pressEnter(f.form->searchBox);
-    releaseEnter(f.form->searchBox);
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("9089"));
+    pressEnter(Part<SearchBox>(*f.form, "searchBox"));
+    releaseEnter(Part<SearchBox>(*f.form, "searchBox"));
     ASSERT_EQ(f.listedCodes(), kBian);
-    f.form->searchBox->setText(QStringLiteral("4E00"));
-    releaseEnter(f.form->searchBox);
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("4E00"));
+    releaseEnter(Part<SearchBox>(*f.form, "searchBox"));
     EXPECT_EQ(f.listedCodes(), kBian);
 }
 
@@ -321,9 +321,9 @@ TEST_P(KeysHeldWithEnter, AreTheKeysOfTheEvent)
     const HeldCase &c = GetParam();
     FormFixture f{"schema.sql", "browse.sql", "search.sql"};
     f.platform.held = c.state;
-    f.form->searchBox->setText(QString::fromUtf8(c.input));
-    pressEnter(f.form->searchBox, c.withTheKey);
-    releaseEnter(f.form->searchBox, c.withTheKey);
+    Part<SearchBox>(*f.form, "searchBox")->setText(QString::fromUtf8(c.input));
+    pressEnter(Part<SearchBox>(*f.form, "searchBox"), c.withTheKey);
+    releaseEnter(Part<SearchBox>(*f.form, "searchBox"), c.withTheKey);
     EXPECT_EQ(f.listedCodes(), c.listed);
 }
 const QStringList kWaterForms{"U+6C35", "U+6C34", "U+6C3A"};
@@ -347,10 +347,10 @@ TEST(KeysHeld, ButtonReadsTheStateOfItsOwnClick)
     o.showErrors = false;
     MainWindow form(o);
     form.show();
-    form.searchBox->setText(QStringLiteral("水"));
-    QTest::mouseClick(form.searchButton, Qt::LeftButton, Qt::ShiftModifier);
+    Part<SearchBox>(form, "searchBox")->setText(QStringLiteral("水"));
+    QTest::mouseClick(Part<QToolButton>(form, "searchButton"), Qt::LeftButton, Qt::ShiftModifier);
     EXPECT_EQ(form.glyphs().size(), 3u);
-    QTest::mouseClick(form.searchButton, Qt::LeftButton);
+    QTest::mouseClick(Part<QToolButton>(form, "searchButton"), Qt::LeftButton);
     EXPECT_EQ(form.glyphs().size(), 0u); // no such record: nothing held, nothing found
 }
 
@@ -370,8 +370,8 @@ TEST_P(LongText, FindsNothingWithoutAnError)
     EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
     EXPECT_EQ(f.titleCount(), 0);
     EXPECT_TRUE(f.form->glyphs().empty());
-    f.form->searchBox->setText(text);
-    f.form->hentaiganaButton->click();
+    Part<SearchBox>(*f.form, "searchBox")->setText(text);
+    Part<QToolButton>(*f.form, "hentaiganaButton")->click();
     EXPECT_TRUE(f.form->lastError().isEmpty()) << f.form->lastError().left(200).toStdString();
     EXPECT_EQ(f.titleCount(), 0);
 }
@@ -414,8 +414,8 @@ TEST_P(KeysInABurst, TheKeysHeldWhenEnterWentDownCount)
     f.form->show();
     f.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
-    f.form->searchBox->setFocus();
-    f.form->searchBox->setText(QStringLiteral("木"));
+    Part<SearchBox>(*f.form, "searchBox")->setFocus();
+    Part<SearchBox>(*f.form, "searchBox")->setText(QStringLiteral("木"));
     // Each event as the window system delivers it: the application's idea
     // of the keys held follows each one, as it does on a real display.
     for (const KeyStep &s : c.steps)
@@ -463,11 +463,11 @@ TEST_P(IdleSearchBox, BlinksOnlyWhileItsTextIsShort)
     QString text;
     for (int i = 0; i < c.length; ++i)
         text += QChar(char16_t(0x4E00 + i % 20000));
-    f.form->searchBox->setText(text);
+    Part<SearchBox>(*f.form, "searchBox")->setText(text);
     f.form->show();
     f.form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
-    f.form->searchBox->setFocus();
+    Part<SearchBox>(*f.form, "searchBox")->setFocus();
     struct PaintCount : QObject {
         int paints = 0;
         bool eventFilter(QObject *, QEvent *e) override
@@ -477,11 +477,11 @@ TEST_P(IdleSearchBox, BlinksOnlyWhileItsTextIsShort)
         }
     } count;
     QCoreApplication::processEvents();
-    f.form->searchBox->installEventFilter(&count);
+    Part<SearchBox>(*f.form, "searchBox")->installEventFilter(&count);
     // Two blinks' worth of time at most; a blinking cursor repaints sooner.
     const int blink = qMax(QGuiApplication::styleHints()->cursorFlashTime(), 200);
     EXPECT_EQ(QTest::qWaitFor([&] { return count.paints >= 2; }, 2 * blink), c.repaints) << count.paints;
-    EXPECT_EQ(f.form->searchBox->text().size(), c.length) << "the text is kept whole";
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text().size(), c.length) << "the text is kept whole";
 }
 INSTANTIATE_TEST_SUITE_P(Cases, IdleSearchBox, ::testing::Values(
     IdleCase{"Short", 4, true},
@@ -514,20 +514,20 @@ TEST(SearchNote, OffersTheOtherKanaScriptByKeyAndByClick)
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
     f.search(QStringLiteral("ほう"), Qt::NoModifier);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
-    ASSERT_FALSE(f.form->searchNote->isHidden());
-    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ホウ 2 字"))) << f.form->searchNote->text().toStdString();
+    ASSERT_FALSE(Part<QLabel>(*f.form, "searchNote")->isHidden());
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("ホウ 2 字"))) << Part<QLabel>(*f.form, "searchNote")->text().toStdString();
     // the grid gives the note its line
-    EXPECT_GE(f.form->glyphGrid->y(), f.form->searchNote->geometry().bottom());
-    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
-    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("ホウ"));
+    EXPECT_GE(Part<GlyphGridView>(*f.form, "glyphGrid")->y(), Part<QLabel>(*f.form, "searchNote")->geometry().bottom());
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_F3);
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("ホウ"));
     EXPECT_EQ(f.listedCodes(), (QStringList{"MJ001342", "MJ001343"}));
     // and back, by the note's link
-    ASSERT_TRUE(f.form->searchNote->text().contains(QStringLiteral("ほう 1 字")));
-    emit f.form->searchNote->linkActivated(QStringLiteral("offer"));
+    ASSERT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("ほう 1 字")));
+    emit Part<QLabel>(*f.form, "searchNote")->linkActivated(QStringLiteral("offer"));
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ001341"});
     // a glyph needs no note
     f.search(QStringLiteral("河"), Qt::NoModifier);
-    EXPECT_TRUE(f.form->searchNote->isHidden());
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->isHidden());
     EXPECT_FALSE(f.form->runOfferedSearch());
 }
 
@@ -538,9 +538,9 @@ TEST(SearchNote, NamesTheCodeThatMatched)
     QApplication::setActiveWindow(f.form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.form.get()));
     f.search(QStringLiteral("445000"), Qt::NoModifier);
-    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("戸籍統一文字番号 445000")));
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("戸籍統一文字番号 445000")));
     f.search(QStringLiteral("9089"), Qt::NoModifier);
-    EXPECT_TRUE(f.form->searchNote->text().contains(QStringLiteral("大漢和 9089 1 字")));
-    QTest::keyClick(f.form->searchBox, Qt::Key_F3);
+    EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("大漢和 9089 1 字")));
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_F3);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ001343"});
 }

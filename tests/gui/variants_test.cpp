@@ -29,7 +29,7 @@ struct VariantFixture : FormFixture {
     // A click on the current glyph, with the keys the test holds.
     void clickCurrentGlyph()
     {
-        GlyphGridView *g = form->glyphGrid;
+        GlyphGridView *g = Part<GlyphGridView>(*form, "glyphGrid");
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentCell()).center());
     }
     VariantWindow variants;
@@ -65,7 +65,7 @@ TEST(VariantOpener, GlyphDraggedOntoTheVariantGridListsItsVariants)
     VariantFixture f;
     EXPECT_EQ(dragdrop::drop(f.variants.grid, DropSite::GlyphGrid, QStringLiteral("学")), DropSite::VariantGrid);
     // the main grid hears where its drag ended
-    emit f.form->glyphGrid->dragEnded(DropSite::VariantGrid);
+    emit Part<GlyphGridView>(*f.form, "glyphGrid")->dragEnded(DropSite::VariantGrid);
     EXPECT_TRUE(f.variants.isVisible());
     EXPECT_EQ(f.shown(), (QStringList{"学", "學", "斈"}));
 }
@@ -121,7 +121,7 @@ TEST(VariantWindow, EscapeInEitherGridHides)
     QTest::keyClick(f.variants.grid, Qt::Key_Escape);
     EXPECT_FALSE(f.variants.isVisible());
     f.form->showVariantsOfCurrentGlyph();
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_Escape);
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Escape);
     EXPECT_FALSE(f.variants.isVisible());
 }
 
@@ -141,11 +141,11 @@ TEST(VariantWindow, FixedWidthAndDocking)
 TEST(VariantWindow, DroppedVariantIsSearched)
 {
     VariantFixture f;
-    dragdrop::drop(f.form->glyphGrid, DropSite::VariantGrid, QString::fromUtf8("邉\U000E0111"));
-    EXPECT_EQ(f.form->searchBox->text(), QString::fromUtf8("邉\U000E0111"));
+    dragdrop::drop(Part<GlyphGridView>(*f.form, "glyphGrid"), DropSite::VariantGrid, QString::fromUtf8("邉\U000E0111"));
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QString::fromUtf8("邉\U000E0111"));
     EXPECT_EQ(f.current(), QStringLiteral("MJ028002"));
-    EXPECT_TRUE(dragdrop::accepts(f.form->glyphGrid, DropSite::VariantGrid));
-    EXPECT_FALSE(dragdrop::accepts(f.form->glyphGrid, DropSite::GlyphGrid));
+    EXPECT_TRUE(dragdrop::accepts(Part<GlyphGridView>(*f.form, "glyphGrid"), DropSite::VariantGrid));
+    EXPECT_FALSE(dragdrop::accepts(Part<GlyphGridView>(*f.form, "glyphGrid"), DropSite::GlyphGrid));
     EXPECT_TRUE(dragdrop::accepts(f.variants.grid, DropSite::GlyphGrid));
     EXPECT_FALSE(dragdrop::accepts(f.variants.grid, DropSite::VariantGrid));
 }

@@ -66,9 +66,9 @@ TEST(ScreenReader, TheOpenContextMenuAndItsEntriesAreInTheApplicationsTree)
         return out;
     };
     EXPECT_TRUE(menus().isEmpty());
-    QContextMenuEvent right(QContextMenuEvent::Mouse, f.form->glyphGrid->visualRect(f.form->glyphGrid->model()->index(0, 0)).center(),
-                            f.form->glyphGrid->mapToGlobal(QPoint(20, 20)));
-    QApplication::sendEvent(f.form->glyphGrid->viewport(), &right);
+    QContextMenuEvent right(QContextMenuEvent::Mouse, Part<GlyphGridView>(*f.form, "glyphGrid")->visualRect(Part<GlyphGridView>(*f.form, "glyphGrid")->model()->index(0, 0)).center(),
+                            Part<GlyphGridView>(*f.form, "glyphGrid")->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(Part<GlyphGridView>(*f.form, "glyphGrid")->viewport(), &right);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !menus().isEmpty(); }, 2000));
     QAccessibleInterface *menu = menus().front();
     EXPECT_EQ(menu->parent(), app);
@@ -87,7 +87,7 @@ TEST(RecordList, OnlyTheCurrentRecordLooksSelectedAfterEachSearch)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
-    RecordGrid *grid = f.form->recordGrid;
+    RecordGrid *grid = Part<RecordGrid>(*f.form, "recordGrid");
     PaintLog log;
     grid->viewport()->installEventFilter(&log);
     const char *codes[] = {"U+4E59", "U+5B66", "U+4E00"};
@@ -154,8 +154,8 @@ TEST(CopyMessage, AtTheMainWindowsDefaultSizeAGlyphsMessageIsWhole)
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
-    f.form->copyGlyphButton->click();
-    CopyToast *toast = f.form->copyToast;
+    Part<QToolButton>(*f.form, "copyGlyphButton")->click();
+    CopyToast *toast = Part<CopyToast>(*f.form, "CopyToast");
     ASSERT_TRUE(toast->isVisible());
     const int textWidth = toast->width() - 16 - toast->glyphsWidth();
     EXPECT_LE(toast->textBounds(textWidth).height(), toast->height() - 16);
@@ -166,7 +166,7 @@ TEST(StayOnTopMark, ShownInBothStatesAndClickingItTurnsItBackOn)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
-    QToolButton *mark = f.form->stayOnTopMark;
+    QToolButton *mark = Part<QToolButton>(*f.form, "stayOnTopMark");
     EXPECT_TRUE(mark->isVisible());
     EXPECT_TRUE(mark->isChecked());
     f.form->toggleStayOnTop();
@@ -195,9 +195,9 @@ TEST(StayOnTopMark, WhereTheDesktopCannotItSaysSo)
     NoStayOnTopPlatform platform;
     MainWindowOptions o = TestWindowOptions(db.path(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow w(o);
-    EXPECT_FALSE(w.stayOnTopMark->isEnabled());
-    EXPECT_FALSE(w.stayOnTopMark->isChecked());
-    EXPECT_TRUE(w.stayOnTopMark->toolTip().contains(u("できません")));
+    EXPECT_FALSE(Part<QToolButton>(w, "stayOnTopMark")->isEnabled());
+    EXPECT_FALSE(Part<QToolButton>(w, "stayOnTopMark")->isChecked());
+    EXPECT_TRUE(Part<QToolButton>(w, "stayOnTopMark")->toolTip().contains(u("できません")));
 }
 
 struct KeyCase {
@@ -211,11 +211,11 @@ TEST_P(SearchBoxKeys, MoveTheFocusToTheSearchBoxWithItsTextSelected)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
-    f.form->glyphGrid->setFocus();
-    ASSERT_TRUE(f.form->glyphGrid->hasFocus());
-    QTest::keyClick(f.form->glyphGrid, GetParam().key.key(), GetParam().key.keyboardModifiers());
-    EXPECT_TRUE(f.form->searchBox->hasFocus());
-    EXPECT_EQ(f.form->searchBox->selectedText(), QStringLiteral("9089"));
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus();
+    ASSERT_TRUE(Part<GlyphGridView>(*f.form, "glyphGrid")->hasFocus());
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), GetParam().key.key(), GetParam().key.keyboardModifiers());
+    EXPECT_TRUE(Part<SearchBox>(*f.form, "searchBox")->hasFocus());
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->selectedText(), QStringLiteral("9089"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SearchBoxKeys,
@@ -229,14 +229,14 @@ TEST(Keys, CtrlBCopiesTheBaseCharacterFromTheGridAndFromTheSearchBox)
     showActive(f.form.get());
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028001"));
     QClipboard *clip = QGuiApplication::clipboard();
-    f.form->glyphGrid->setFocus();
-    QTest::keyClick(f.form->glyphGrid, Qt::Key_B, Qt::ControlModifier);
+    Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus();
+    QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_B, Qt::ControlModifier);
     EXPECT_EQ(clip->text(), u("邉"));
-    EXPECT_EQ(f.form->copyToast->notice().codes, QStringLiteral("U+9089"));
-    f.form->searchBox->setFocus();
-    QTest::keyClick(f.form->searchBox, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().codes, QStringLiteral("U+9089"));
+    Part<SearchBox>(*f.form, "searchBox")->setFocus();
+    QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(clip->text(), QStringLiteral("&#x9089;"));
-    EXPECT_EQ(f.form->searchBox->text(), QStringLiteral("9089")); // the box's text untouched
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("9089")); // the box's text untouched
 }
 
 TEST(TellingGlyphsApart, EachCellHasATipAndAnOptionalCodeThatIsKept)
@@ -257,15 +257,15 @@ TEST(TellingGlyphsApart, EachCellHasATipAndAnOptionalCodeThatIsKept)
         EXPECT_FALSE(m.index(0, 0).data(GlyphModel::CodeLabelRole).isValid()); // off by default
 
         showActive(f.form.get());
-        f.form->glyphGrid->setFocus();
-        const QImage plain = f.form->glyphGrid->viewport()->grab().toImage();
-        QTest::keyClick(f.form->glyphGrid, Qt::Key_T, Qt::ControlModifier);
+        Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus();
+        const QImage plain = Part<GlyphGridView>(*f.form, "glyphGrid")->viewport()->grab().toImage();
+        QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_T, Qt::ControlModifier);
         QStringList codes;
         for (int c = 0; c < 3; ++c)
             codes << m.index(0, c).data(GlyphModel::CodeLabelRole).toString();
         EXPECT_EQ(codes, (QStringList{"E010F", "E0110", "E0111"}));
-        EXPECT_NE(f.form->glyphGrid->viewport()->grab().toImage(), plain); // drawn in the cells
-        QTest::keyClick(f.form->glyphGrid, Qt::Key_T, Qt::ControlModifier);
+        EXPECT_NE(Part<GlyphGridView>(*f.form, "glyphGrid")->viewport()->grab().toImage(), plain); // drawn in the cells
+        QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_T, Qt::ControlModifier);
         EXPECT_EQ(m.index(0, 2).data(GlyphModel::CodeLabelRole).toString(), QStringLiteral("MJ028002"));
         // the record without a selector shows its code point
         ASSERT_TRUE(f.locate(Column::MJcode, "MJ000010"));
@@ -284,13 +284,13 @@ TEST(FirstStart, TheHintSaysTheBoxsTextIsNotWhatTheGridShows)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
-    QLabel *hint = f.form->startHint;
+    QLabel *hint = Part<QLabel>(*f.form, "startHint");
     ASSERT_TRUE(hint->isVisible());
     EXPECT_TRUE(hint->text().contains(QStringLiteral("9089")));
     EXPECT_TRUE(hint->text().contains(u("一")));
     // wholly inside the grid, below the first row of glyphs
-    EXPECT_TRUE(f.form->glyphGrid->viewport()->rect().contains(hint->geometry()));
-    EXPECT_GE(hint->geometry().top(), f.form->glyphGrid->rowHeight(0));
+    EXPECT_TRUE(Part<GlyphGridView>(*f.form, "glyphGrid")->viewport()->rect().contains(hint->geometry()));
+    EXPECT_GE(hint->geometry().top(), Part<GlyphGridView>(*f.form, "glyphGrid")->rowHeight(0));
     f.search(QStringLiteral("9089"));
     EXPECT_FALSE(hint->isVisible());
 }
@@ -302,7 +302,7 @@ TEST(Hentaigana, TheKanaCellIsLabelledAsTheSoundValueAndThe字母IsShown)
     const GlyphModel &m = f.form->glyphModel();
     EXPECT_EQ(m.index(0, 1).data(GlyphModel::LabelRole).toString(), u("音価"));
     EXPECT_EQ(m.index(0, 0).data(GlyphModel::LabelRole).toString(), u("変体仮名"));
-    EXPECT_EQ(f.form->readingLine->text(), u("  か   音価 : か   字母 : 加"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "readingLine")->text(), u("  か   音価 : か   字母 : 加"));
     EXPECT_TRUE(m.index(0, 0).data(Qt::ToolTipRole).toString().contains(u("字母 : 加")));
     EXPECT_TRUE(m.index(0, 1).data(Qt::ToolTipRole).toString().contains(u("字母 : 加")));
 }
@@ -311,7 +311,7 @@ TEST(Notation, TheSelectorIsWrittenAsEveryOtherCode)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ028000"));
-    EXPECT_EQ(f.form->codeLine->text(), QStringLiteral(" MJ028000   U+9089   U+E010F"));
+    EXPECT_EQ(Part<QLineEdit>(*f.form, "codeLine")->text(), QStringLiteral(" MJ028000   U+9089   U+E010F"));
 }
 
 namespace {
@@ -333,16 +333,16 @@ TEST(GridLines, SeenOnADarkPaletteAndNotUnderTheEmptyHint)
     FormFixture f{"schema.sql", "browse.sql"};
     f.form->setPalette(darkPalette());
     showActive(f.form.get());
-    GlyphGridView *grid = f.form->glyphGrid;
+    GlyphGridView *grid = Part<GlyphGridView>(*f.form, "glyphGrid");
     const QColor base = darkPalette().color(QPalette::Base);
     EXPECT_GE(contrastRatio(GridLineColor(grid->palette()), base), 1.8);
     f.search(QStringLiteral("zzzz"));
-    ASSERT_TRUE(f.form->emptyHint->isVisible());
+    ASSERT_TRUE(Part<QLabel>(*f.form, "emptyHint")->isVisible());
     const QImage shot = grid->viewport()->grab().toImage();
     const qreal dpr = shot.devicePixelRatio();
     // the line after the first column: drawn below the hint, not across it
     const int x = grid->columnViewportPosition(1) - 1;
-    const QRect hint = f.form->emptyHint->geometry();
+    const QRect hint = Part<QLabel>(*f.form, "emptyHint")->geometry();
     const int below = hint.bottom() + (grid->rowHeight(0) - hint.bottom()) / 2 + 1;
     ASSERT_LT(below, grid->rowHeight(0));
     EXPECT_GE(contrastRatio(shot.pixelColor(int(x * dpr), int(below * dpr)), base), 1.8);
@@ -364,7 +364,7 @@ TEST(InfoPanel, WordsStayWholeFacesDoNotMixAndEachGlyphStartsAtTheTop)
     FormFixture f{"schema.sql", "search.sql", "addresses.sql"};
     showActive(f.form.get());
     f.form->toggleInfoPanel();
-    GlyphInfoPanel *panel = f.form->infoPanel;
+    GlyphInfoPanel *panel = Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel");
     ASSERT_TRUE(panel->isVisible());
     panel->resize(260, 320); // small enough to scroll
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ026190"));
@@ -372,7 +372,7 @@ TEST(InfoPanel, WordsStayWholeFacesDoNotMixAndEachGlyphStartsAtTheTop)
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 2000));
     bar->setValue(bar->maximum());
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ025993"));
-    f.form->glyphGrid->moveTo(0);
+    Part<GlyphGridView>(*f.form, "glyphGrid")->moveTo(0);
     EXPECT_EQ(bar->value(), 0);
 }
 
@@ -401,7 +401,7 @@ TEST(WebIcon, NeutralWhenTheDesktopNamesNoBrowser)
     // the test platform's browser lookup finds nothing here
     if (!f.platform.browserIcon().isNull())
         GTEST_SKIP() << "a browser is installed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->mjSearchIcon->pixmap().isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Part<ClickableIcon>(*f.form, "mjSearchIcon")->pixmap().isNull(); }, 3000));
     EXPECT_FALSE(NeutralWebIcon(32, f.form->palette()).isNull());
 }
 
@@ -430,26 +430,26 @@ TEST(SidePanes, WhereWindowsCannotBePlacedTheVariantsAndThePanelArePanesBesideTh
 
     w.toggleInfoPanel();
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth; }, 2000));
-    EXPECT_EQ(w.infoPanel->window(), &w); // a pane, not a window of its own
-    EXPECT_TRUE(w.infoPanel->isVisible());
-    EXPECT_FALSE(w.infoPanel->geometry().translated(w.infoPanel->parentWidget()->pos()).intersects(own));
+    EXPECT_EQ(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->window(), &w); // a pane, not a window of its own
+    EXPECT_TRUE(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->isVisible());
+    EXPECT_FALSE(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry().translated(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->parentWidget()->pos()).intersects(own));
 
     ASSERT_TRUE(w.recordList().locate(RecordList::Column::MJcode, QStringLiteral("MJ028001")));
     w.showVariantsOfCurrentGlyph();
     ASSERT_TRUE(QTest::qWaitFor([&] { return variants.isVisible() && variants.window() == &w; }, 2000));
     QCoreApplication::processEvents();
     const QRect variantsAt = variants.geometry().translated(variants.parentWidget()->pos());
-    const QRect panelAt = w.infoPanel->geometry().translated(w.infoPanel->parentWidget()->pos());
+    const QRect panelAt = Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry().translated(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->parentWidget()->pos());
     EXPECT_FALSE(variantsAt.intersects(own));
     EXPECT_FALSE(panelAt.intersects(own));
     EXPECT_FALSE(variantsAt.intersects(panelAt)); // the list above the panel
     EXPECT_LT(variantsAt.top(), panelAt.top());
     EXPECT_TRUE(w.rect().contains(variantsAt));
     EXPECT_TRUE(w.rect().contains(panelAt));
-    EXPECT_FALSE(covers(w.copyGlyphButton, variantsAt));
+    EXPECT_FALSE(covers(Part<QToolButton>(w, "copyGlyphButton"), variantsAt));
 
     // Esc in the panel closes the pane; the window narrows to what is left
-    QTest::keyClick(w.infoPanel, Qt::Key_Escape);
+    QTest::keyClick(Part<GlyphInfoPanel>(w, "GlyphInfoPanel"), Qt::Key_Escape);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth + variants.width(); }, 2000));
     variants.hide();
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 2000));

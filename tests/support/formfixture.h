@@ -5,9 +5,34 @@
 #include "mainwindow.h"
 #include "testplatform.h"
 #include "widgets.h"
+#include "copytoast.h"
+#include "infopanel.h"
+#include "recordgrid.h"
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
 #include <memory>
+
+// A part of a window by its object name, as a user's tools would find it:
+// the window's own before one of a window it opened (the variant list has a
+// code line too). Fails the test when there is none.
+template<typename W>
+W *Part(QWidget &window, const char *name)
+{
+    W *other = nullptr;
+    for (QWidget *c : window.findChildren<QWidget *>(QLatin1String(name)))
+        if (W *w = dynamic_cast<W *>(c)) {
+            if (w->window() == &window)
+                return w;
+            if (!other)
+                other = w;
+        }
+    EXPECT_NE(other, nullptr) << "no part named " << name;
+    return other;
+}
 
 // A test window's options: errors kept for lastError(), never shown.
 inline MainWindowOptions TestWindowOptions(const QString &databasePath, const QString &settingsPath, Platform &platform)
@@ -32,7 +57,7 @@ struct FormFixture {
     QString current() const { return form->recordList().value(RecordList::Column::MJcode); }
     std::pair<int, int> cell() const
     {
-        const QModelIndex c = form->glyphGrid->currentCell();
+        const QModelIndex c = Part<GlyphGridView>(*form, "glyphGrid")->currentCell();
         return {c.column(), c.row()};
     }
     QString cellText(int column, int row) const
@@ -46,14 +71,14 @@ struct FormFixture {
     void search(const QString &text, Qt::KeyboardModifiers m = {})
     {
         platform.held = m;
-        form->searchBox->setText(text);
-        form->searchButton->click();
+        Part<SearchBox>(*form, "searchBox")->setText(text);
+        Part<QToolButton>(*form, "searchButton")->click();
         platform.held = {};
     }
     void listHentaigana(const char *text)
     {
-        form->searchBox->setText(QString::fromUtf8(text));
-        form->hentaiganaButton->click();
+        Part<SearchBox>(*form, "searchBox")->setText(QString::fromUtf8(text));
+        Part<QToolButton>(*form, "hentaiganaButton")->click();
     }
 
     FixtureDb db;
