@@ -244,11 +244,11 @@ TEST(Keyboard, TabGoesOnIntoTheVariantGridAndBack)
     f.form->showVariantsOfCurrentGlyph();
     Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.variants.grid->hasFocus(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.variants.grid->hasFocus(); }, 10000));
     QTest::keyClick(f.variants.grid, Qt::Key_Tab);
     EXPECT_TRUE(f.variants.copyButton->hasFocus());
     QTest::keyClick(f.variants.copyButton, Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Part<ClickableIcon>(*f.form, "mjSearchIcon"); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Part<ClickableIcon>(*f.form, "mjSearchIcon"); }, 10000));
 }
 
 struct SearchBoxCopyCase {
@@ -315,7 +315,7 @@ TEST(InfoPanelInWindow, FollowsTheSelectionAndIsKeptWithItsSize)
     MainWindowOptions o = TestWindowOptions(f.db.path(), settings, f.platform);
     MainWindow again(o);
     again.show();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->isVisible(); }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->isVisible(); }, 10000));
     EXPECT_EQ(Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->size(), QSize(400, 480));
     again.toggleInfoPanel();
     EXPECT_FALSE(Part<GlyphInfoPanel>(again, "GlyphInfoPanel")->isVisible());

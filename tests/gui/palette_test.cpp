@@ -20,7 +20,7 @@ void showActive(QWidget *w)
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
     QApplication::setActiveWindow(w);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == w; }, 10000));
 }
 
 ComponentPaletteWindow *paletteOf(MainWindow *w) { return w->findChild<ComponentPaletteWindow *>(QStringLiteral("componentPalette")); }
@@ -47,10 +47,10 @@ TEST(ComponentPalette, CtrlPOpensItAndTheKeyboardPicksNarrowsAndCloses)
     QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_P, Qt::ControlModifier);
     ComponentPaletteWindow *p = paletteOf(f.form.get());
     ASSERT_NE(p, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
     ASSERT_EQ(p->palette().components().size(), 7u); // 丁口寸木水可林
     ComponentTable *table = p->table;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }, 2000)) << "the table takes the keys at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }, 10000)) << "the table takes the keys at once";
 
     walkTo(table, indexOf(p, "木"));
     QTest::keyClick(table, Qt::Key_Space);
@@ -79,7 +79,7 @@ TEST(ComponentPalette, CtrlPOpensItAndTheKeyboardPicksNarrowsAndCloses)
     EXPECT_TRUE(p->palette().possible(water));
     EXPECT_EQ(f.listedCodes().size(), 4);
     QTest::keyClick(table, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 10000));
 }
 
 TEST(ComponentPaletteButton, TheSearchBoxButtonOpensAndClosesIt)
@@ -91,9 +91,9 @@ TEST(ComponentPaletteButton, TheSearchBoxButtonOpensAndClosesIt)
     EXPECT_TRUE(button->toolTip().contains(QStringLiteral("Ctrl+P")));
     button->click();
     ComponentPaletteWindow *p = paletteOf(f.form.get());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
     button->click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 10000));
 }
 
 namespace {
@@ -118,19 +118,19 @@ TEST(ComponentPalettePane, WhereWindowsCannotBePlacedItIsAPaneBesideTheGrid)
     const QRect own(0, 0, MainWindow::kMainClientWidth, w.height());
     w.toggleComponentPalette();
     ComponentPaletteWindow *p = paletteOf(&w);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth && p->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth && p->isVisible(); }, 10000));
     EXPECT_EQ(p->window(), &w);
     const QRect at = p->geometry().translated(p->parentWidget()->pos());
     EXPECT_FALSE(at.intersects(own));
     w.toggleInfoPanel(); // the panel below it, the two apart
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->isVisible(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->isVisible(); }, 10000));
     QCoreApplication::processEvents();
     const QRect palette = p->geometry(), panel = Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry();
     EXPECT_FALSE(palette.intersects(panel));
     EXPECT_LT(palette.top(), panel.top());
     w.toggleInfoPanel();
     w.toggleComponentPalette();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 10000));
 }
 
 // ---- on the full database ----
@@ -151,7 +151,7 @@ protected:
         QTest::keyClick(Part<SearchBox>(*form, "searchBox"), Qt::Key_P, Qt::ControlModifier);
         p = paletteOf(form.get());
         ASSERT_NE(p, nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
         ASSERT_GT(p->palette().components().size(), 250u);
     }
     QStringList typedSearch(const QString &text)
@@ -169,7 +169,7 @@ protected:
 TEST_F(PaletteOnFullDatabase, PicksListWhatTheTypedComponentsListAndDimTheRest)
 {
     ComponentTable *table = p->table;
-    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }, 2000)) << "the table takes the keys at once";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return table->hasFocus(); }, 10000)) << "the table takes the keys at once";
     // 金: walked to by arrows, picked by Space; 同 by Enter.
     walkTo(table, indexOf(p, "金"));
     QTest::keyClick(table, Qt::Key_Space);

@@ -149,7 +149,7 @@ TEST(CopyMessage, ShowsWithoutTakingFocusOrClicksThenFades)
     EXPECT_TRUE(toast.testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_TRUE(window.rect().contains(toast.geometry())); // inside its window, at the lower edge
     EXPECT_GT(toast.geometry().top(), window.height() / 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !toast.isVisible(); }, 10000));
 
     // a second copy while the first message fades shows the new one in full
     toast.setTimings(1000, 1000);

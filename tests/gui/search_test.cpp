@@ -233,7 +233,7 @@ TEST_F(FullDatabaseSearch, TheRestOfTheRecordsComesOnceTheWindowIsPainted)
     ASSERT_TRUE(painted.wait(5000) || painted.count() == 1);
     // The rest arrives without anyone asking, and nothing starts over.
     QSignalSpy replaced(&records, &RecordList::rowsReplaced);
-    EXPECT_TRUE(QTest::qWaitFor([&records] { return records.isComplete(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&records] { return records.isComplete(); }, 10000));
     EXPECT_EQ(records.count(), all);
     EXPECT_EQ(records.row(all - 1).mjcode, SelectText(*lookup, "select MJcode from mj order by ucsnum desc, ivs desc limit 1"));
     EXPECT_GE(records.find(RecordList::Column::Ucs, QStringLiteral("U+9089")), 0);

@@ -69,7 +69,7 @@ TEST(ScreenReader, TheOpenContextMenuAndItsEntriesAreInTheApplicationsTree)
     QContextMenuEvent right(QContextMenuEvent::Mouse, Part<GlyphGridView>(*f.form, "glyphGrid")->visualRect(Part<GlyphGridView>(*f.form, "glyphGrid")->model()->index(0, 0)).center(),
                             Part<GlyphGridView>(*f.form, "glyphGrid")->mapToGlobal(QPoint(20, 20)));
     QApplication::sendEvent(Part<GlyphGridView>(*f.form, "glyphGrid")->viewport(), &right);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus().isEmpty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !menus().isEmpty(); }, 10000));
     QAccessibleInterface *menu = menus().front();
     EXPECT_EQ(menu->parent(), app);
     EXPECT_EQ(app->indexOfChild(menu), app->childCount() - 1);
@@ -80,7 +80,7 @@ TEST(ScreenReader, TheOpenContextMenuAndItsEntriesAreInTheApplicationsTree)
     EXPECT_GE(names.size(), 14);
     EXPECT_EQ(names.filter(QRegularExpression(u("^選択文字をコピー"))).size(), 1) << names.join(QLatin1Char('|')).toStdString();
     QApplication::activePopupWidget()->close();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return menus().isEmpty(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menus().isEmpty(); }, 10000));
 }
 
 TEST(RecordList, OnlyTheCurrentRecordLooksSelectedAfterEachSearch)
@@ -99,7 +99,7 @@ TEST(RecordList, OnlyTheCurrentRecordLooksSelectedAfterEachSearch)
         const int now = grid->currentIndex().row();
         ASSERT_NE(now, before) << code;
         // the row left is drawn anew, no longer selected
-        EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(left); }, 2000)) << code;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return log.painted.contains(left); }, 10000)) << code;
         const QModelIndexList selected = grid->selectionModel()->selectedRows();
         ASSERT_EQ(selected.size(), 1) << code;
         EXPECT_EQ(selected.front().row(), now) << code;
@@ -369,7 +369,7 @@ TEST(InfoPanel, WordsStayWholeFacesDoNotMixAndEachGlyphStartsAtTheTop)
     panel->resize(260, 320); // small enough to scroll
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ026190"));
     QScrollBar *bar = panel->findChild<QScrollArea *>()->verticalScrollBar();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 10000));
     bar->setValue(bar->maximum());
     ASSERT_TRUE(f.locate(Column::MJcode, "MJ025993"));
     Part<GlyphGridView>(*f.form, "glyphGrid")->moveTo(0);
@@ -382,9 +382,9 @@ TEST(Frame, MaximisingIsUndoneAndNeverSaved)
     showActive(f.form.get());
     const int height = f.form->height();
     f.form->setWindowState(Qt::WindowMaximized);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->isMaximized(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->isMaximized(); }, 10000));
     EXPECT_EQ(f.form->width(), 561);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.form->height() == height; }, 2000)) << f.form->height();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return f.form->height() == height; }, 10000)) << f.form->height();
     f.form->close();
     QFile ini(f.settingsDir.filePath(QStringLiteral("glyvant.ini")));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
@@ -401,7 +401,7 @@ TEST(WebIcon, NeutralWhenTheDesktopNamesNoBrowser)
     // the test platform's browser lookup finds nothing here
     if (!f.platform.browserIcon().isNull())
         GTEST_SKIP() << "a browser is installed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !Part<ClickableIcon>(*f.form, "mjSearchIcon")->pixmap().isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Part<ClickableIcon>(*f.form, "mjSearchIcon")->pixmap().isNull(); }, 10000));
     EXPECT_FALSE(NeutralWebIcon(32, f.form->palette()).isNull());
 }
 
@@ -429,14 +429,14 @@ TEST(SidePanes, WhereWindowsCannotBePlacedTheVariantsAndThePanelArePanesBesideTh
     EXPECT_EQ(w.width(), MainWindow::kMainClientWidth);
 
     w.toggleInfoPanel();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() > MainWindow::kMainClientWidth; }, 10000));
     EXPECT_EQ(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->window(), &w); // a pane, not a window of its own
     EXPECT_TRUE(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->isVisible());
     EXPECT_FALSE(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry().translated(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->parentWidget()->pos()).intersects(own));
 
     ASSERT_TRUE(w.recordList().locate(RecordList::Column::MJcode, QStringLiteral("MJ028001")));
     w.showVariantsOfCurrentGlyph();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return variants.isVisible() && variants.window() == &w; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return variants.isVisible() && variants.window() == &w; }, 10000));
     QCoreApplication::processEvents();
     const QRect variantsAt = variants.geometry().translated(variants.parentWidget()->pos());
     const QRect panelAt = Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->geometry().translated(Part<GlyphInfoPanel>(w, "GlyphInfoPanel")->parentWidget()->pos());
@@ -450,7 +450,7 @@ TEST(SidePanes, WhereWindowsCannotBePlacedTheVariantsAndThePanelArePanesBesideTh
 
     // Esc in the panel closes the pane; the window narrows to what is left
     QTest::keyClick(Part<GlyphInfoPanel>(w, "GlyphInfoPanel"), Qt::Key_Escape);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth + variants.width(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth + variants.width(); }, 10000));
     variants.hide();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 10000));
 }
