@@ -91,7 +91,7 @@ TEST(Zoom, WheelNotchesAndTouchpadUnitsBecomeSteps)
 struct NameCase {
     const char *name, *glyph, *mjCode;
     char32_t base, selector;
-    int strokes; // 0: not known
+    int strokes; // not known when 0
     const char *label, *expect;
 };
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.expect; }
