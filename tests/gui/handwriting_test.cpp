@@ -1,6 +1,7 @@
 // The handwriting pad in the main window: drawn with the mouse, over the
 // real model and the full database.
 #include "drawnstrokes.h"
+#include "formfixture.h"
 #include "handwritingpad.h"
 #include "mainwindow.h"
 #include "testplatform.h"
@@ -22,11 +23,7 @@ protected:
             GTEST_SKIP() << "default database not built";
         if (FindHandwritingModel().isEmpty())
             GTEST_SKIP() << "handwriting model not installed (tegaki-zinnia-japanese)";
-        MainWindowOptions o;
-        o.databasePath = FullDatabasePath();
-        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(FullDatabasePath(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
         form->show();
         form->activateWindow();

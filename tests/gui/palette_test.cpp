@@ -108,11 +108,7 @@ TEST(ComponentPalettePane, WhereWindowsCannotBePlacedItIsAPaneBesideTheGrid)
     FixtureDb db{"schema.sql", "palette.sql"};
     QTemporaryDir dir;
     NoPlacementPlatform platform;
-    MainWindowOptions o;
-    o.databasePath = db.path();
-    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-    o.platform = &platform;
-    o.showErrors = false;
+    MainWindowOptions o = TestWindowOptions(db.path(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
     MainWindow w(o);
     showActive(&w);
     const QRect own(0, 0, MainWindow::kMainClientWidth, w.height());
@@ -141,11 +137,7 @@ protected:
     {
         if (FullDatabasePath().isEmpty())
             GTEST_SKIP() << "default database not built";
-        MainWindowOptions o;
-        o.databasePath = FullDatabasePath();
-        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
-        o.platform = &platform;
-        o.showErrors = false;
+        MainWindowOptions o = TestWindowOptions(FullDatabasePath(), dir.filePath(QStringLiteral("glyvant.ini")), platform);
         form = std::make_unique<MainWindow>(o);
         showActive(form.get());
         QTest::keyClick(Part<SearchBox>(*form, "searchBox"), Qt::Key_P, Qt::ControlModifier);
