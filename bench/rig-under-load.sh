@@ -21,6 +21,9 @@ for i in $(seq "$runs"); do
     tail -80 "$clone/run-$i.log" | sed "s/^/  run $i | /"
   fi
   echo "run $i: $((SECONDS - start)) s, $outcome, load $(cut -d' ' -f1-3 /proc/loadavg)"
+  for pid in "${load[@]}"; do
+    kill -0 "$pid" 2>/dev/null || { echo "a busy loop was stopped from outside during run $i"; exit 1; }
+  done
 done
 echo "$passed of $runs runs passed under two busy loops"
 [ "$passed" -eq "$runs" ]

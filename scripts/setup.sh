@@ -59,19 +59,28 @@ case "$mode" in
     # first test run, whose end-to-end checks spend most of their time waiting
     # for windows.
     asan="$here/build-asan" fuzz="$here/build-fuzz"
-    (
-      set -e
+    sanitizer_builds() { # [nice]: a prefix for the two builds
       cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-        -DGLYVANT_SANITIZE=ON >/dev/null
-      nice cmake --build "$asan" -j "$(nproc)" --target glyvant_tests
-      CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_FUZZ=ON \
-        -DGLYVANT_FUZZ_SECONDS="${GLYVANT_FUZZ_SECONDS:-15}" >/dev/null
-      nice cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
-    ) >"$build/sanitizer-builds.log" 2>&1 &
+        -DGLYVANT_SANITIZE=ON >/dev/null &&
+        "$@" cmake --build "$asan" -j "$(nproc)" --target glyvant_tests &&
+        CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_FUZZ=ON \
+          -DGLYVANT_FUZZ_SECONDS="${GLYVANT_FUZZ_SECONDS:-15}" >/dev/null &&
+        "$@" cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
+    }
+    # In a process group of its own, so that it can be stopped as a whole.
+    set -m
+    sanitizer_builds nice >"$build/sanitizer-builds.log" 2>&1 &
     side=$!
-    trap 'kill $side 2>/dev/null || true' EXIT
+    set +m
+    trap 'kill -- -"$side" 2>/dev/null || true' EXIT
     (cd "$build" && ctest --output-on-failure -j 3)
-    wait $side || { tail -40 "$build/sanitizer-builds.log"; echo "the sanitizer or fuzz build failed" >&2; exit 1; }
+    # What is left of them goes on at normal priority: niced, it would crawl
+    # behind whatever else keeps the machine busy. Ninja resumes where the
+    # stopped build ended.
+    kill -- -"$side" 2>/dev/null || true
+    wait "$side" 2>/dev/null || true
+    sanitizer_builds >>"$build/sanitizer-builds.log" 2>&1 ||
+      { tail -40 "$build/sanitizer-builds.log"; echo "the sanitizer or fuzz build failed" >&2; exit 1; }
     mkdir -p "$asan/data" && ln -sf "$build/data/IPAmj.db3" "$asan/data/IPAmj.db3"
     (cd "$asan" && ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       ctest --output-on-failure -j 2 -LE '^(e2e|install)$')
