@@ -35,11 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         f.open(QIODevice::WriteOnly | QIODevice::Truncate);
         f.write(reinterpret_cast<const char *>(data), qint64(size));
         f.close();
-        const WindowSettings s = LoadWindowSettings(scratch(), 7);
-        LookupBases b;
-        LoadLookupBases(scratch(), b);
-        Check(b.UnihanBaseURL.size() <= kMaxLookupBaseLength, "lookup bases have a sane length");
-        (void)s;
+        const StoredSettings s = LoadStoredSettings(scratch(), 7);
+        Check(s.lookup.UnihanBaseURL.size() <= kMaxLookupBaseLength, "lookup bases have a sane length");
         return 0;
     }
     // A file's text and a value, parted by the first U+001F.
