@@ -100,10 +100,11 @@ wait_until 3 test "$(lines)" -gt "$before" && echo "the program's window did not
 echo "--- the program's choice"
 grep -E "window system|insertion:|remote desktop portal" "$work/glyvant.log"
 # The user types in the field, then double-clicks the grid's first glyph
-# (where the shell places the window on this screen).
+# (where the shell places the window on this screen: a Wayland window at the
+# top left, an X window in the middle).
 keys click 300 100
 before=$(tail -1 "$out")
-keys dclick 225 360
+if [ "$mode" = native ]; then keys dclick 225 360; else keys dclick 509 426; fi
 asked() { grep -q "remote desktop portal: asking" "$work/glyvant.log"; }
 wait_until 10 asked && echo "consent asked" || echo "no consent asked: the double-click missed the grid?"
 # The portal's dialog: its default button allows.
