@@ -113,7 +113,7 @@ wait_until 10 dialog
 # Its switch "Allow remote interaction" has the keyboard; then Share (Alt+S).
 shot consent-dialog
 keys wait 1 press space combo alt s
-outcome() { grep -qE "insertion.*: " "$work/glyvant.log"; }
+outcome() { grep -qE "insertion( \(remote desktop portal\))?: " "$work/glyvant.log"; }
 wait_until 20 outcome
 # The grid's first glyph: U+9089 with its selector (U+E01xx), in UTF-8.
 landed() { [ "$(tail -1 "$out")" != "$before" ] && tail -1 "$out" | od -An -tx1 | tr -d ' \n' | grep -q e98289f3a084; }
@@ -124,9 +124,14 @@ grep -E "remote desktop portal|insertion" "$work/glyvant.log" | tail -6
 echo "the text field's last line, in UTF-8:"
 tail -1 "$out"
 tail -1 "$out" | od -An -tx1 | tr -s ' '
-echo "--- a second start"
-(cd "$work/bin" && ./glyvant "${platform[@]}" >"$work/second.log" 2>&1; echo "exit $?" >>"$work/second.log")
+echo "--- a second start, with the field active"
+keys click 300 100
+(cd "$work/bin" && timeout 30 ./glyvant "${platform[@]}" >"$work/second.log" 2>&1; echo "exit $?" >>"$work/second.log")
 cat "$work/second.log"
+if [ "$field" = gtk ]; then
+  left() { [ "$(tail -1 "$work/target.log")" = inactive ]; }
+  wait_until 5 left && echo "the first window came forward (the field lost the focus)" || echo "the field kept the focus: the first window did not come forward"
+fi
 EOF
 chmod 755 "$work/session.sh"
 [ -n "${SHOTS_DIR:-}" ] && { mkdir -p "$SHOTS_DIR"; SHOTS_DIR=$(readlink -f "$SHOTS_DIR"); [ "$(id -u)" -eq 0 ] && chown 65534 "$SHOTS_DIR"; }

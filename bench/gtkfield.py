@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Where the user was typing, as a GNOME application: a GTK 4 text field
 whose text is written out as a line at each change, so that a script can wait
-for it. usage: gtkfield.py TITLE"""
+for it; whether its window is active, at each change, on standard error.
+usage: gtkfield.py TITLE"""
 import sys
 
 import gi
@@ -16,6 +17,8 @@ def activate(app):
     field = Gtk.Entry()
     field.connect("changed", lambda f: print(f.get_text(), flush=True))
     window.set_child(field)
+    window.connect("notify::is-active",
+                   lambda w, _: print("active" if w.is_active() else "inactive", file=sys.stderr, flush=True))
     window.present()
 
 
