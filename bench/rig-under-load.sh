@@ -19,6 +19,9 @@ for i in $(seq "$runs"); do
   else
     outcome="FAILED: $(grep -E 'FAIL|Failed|failed' "$clone/run-$i.log" | head -5 | tr '\n' ' ')"
     tail -80 "$clone/run-$i.log" | sed "s/^/  run $i | /"
+    # The whole log outlives the clone.
+    mkdir -p "$here/build" && cp "$clone/run-$i.log" "$here/build/rig-run-$i.log"
+    echo "  the whole log: $here/build/rig-run-$i.log"
   fi
   echo "run $i: $((SECONDS - start)) s, $outcome, load $(cut -d' ' -f1-3 /proc/loadavg)"
   for pid in "${load[@]}"; do

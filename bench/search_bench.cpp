@@ -37,7 +37,7 @@ struct Window {
     {
         MainWindowOptions o;
         o.databasePath = QStringLiteral(GLYVANT_FULL_DB);
-        o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+        o.settingsFiles.write = dir.filePath(QStringLiteral("glyvant.ini"));
         o.platform = &platform;
         o.showErrors = false;
         form = std::make_unique<MainWindow>(o);

@@ -51,34 +51,62 @@ stop_pids() {
 }
 
 # start_xvfb WORK [WIDTHxHEIGHT]: a free Xvfb display, exported as DISPLAY;
-# the server is added to the array pids.
+# the server is added to the array pids. A server that ends before it names
+# its display is started again (twice at most); what it said is shown when
+# none comes up.
 start_xvfb() {
-  local work=$1 size=${2:-1280x1024} fdfile
-  fdfile=$(mktemp "$work/display.XXXXXX")
-  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$fdfile" 2>/dev/null &
-  pids+=($!)
-  if ! wait_until 30 test -s "$fdfile"; then
-    echo "rig error: Xvfb gave no display within 30 s" >&2
-    return 1
-  fi
-  export DISPLAY=":$(head -1 "$fdfile")"
+  local work=$1 size=${2:-1280x1024} fdfile server try
+  for try in 1 2 3; do
+    fdfile=$(mktemp "$work/display.XXXXXX")
+    Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp 5>"$fdfile" 2>"$fdfile.log" &
+    server=$!
+    if ! wait_until 60 eval "test -s '$fdfile' || ! any_alive $server"; then
+      stop_pids "$server"
+      echo "rig error: Xvfb gave no display within 60 s: $(tail -3 "$fdfile.log")" >&2
+      return 1
+    fi
+    if [ -s "$fdfile" ]; then
+      pids+=("$server")
+      export DISPLAY=":$(head -1 "$fdfile")"
+      return 0
+    fi
+    wait "$server" 2>/dev/null
+    echo "rig: Xvfb ended without a display (try $try): $(tail -3 "$fdfile.log")" >&2
+  done
+  echo "rig error: Xvfb ended three times without a display" >&2
+  return 1
 }
 
-# start_wm: openbox, a window manager that speaks EWMH, on DISPLAY.
+# start_wm WORK: openbox, a window manager that speaks EWMH, on DISPLAY;
+# started again once if it ends before it is up.
+wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
 start_wm() {
-  openbox >/dev/null 2>&1 &
-  pids+=($!)
-  if ! wait_until 30 eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'; then
-    echo "rig error: openbox did not come up on $DISPLAY within 30 s" >&2
-    return 1
-  fi
+  local wm try log
+  log=$(mktemp "$1/openbox.XXXXXX")
+  for try in 1 2; do
+    openbox >"$log" 2>&1 &
+    wm=$!
+    if ! wait_until 60 eval "wm_up || ! any_alive $wm"; then
+      stop_pids "$wm"
+      echo "rig error: openbox did not come up on $DISPLAY within 60 s: $(tail -3 "$log")" >&2
+      return 1
+    fi
+    if any_alive "$wm" && wm_up; then
+      pids+=("$wm")
+      return 0
+    fi
+    wait "$wm" 2>/dev/null
+    echo "rig: openbox ended on $DISPLAY before it was up (try $try): $(tail -3 "$log")" >&2
+  done
+  echo "rig error: openbox ended twice on $DISPLAY" >&2
+  return 1
 }
 
 # start_display WORK [WIDTHxHEIGHT]: both of the above, and a private
 # XDG_RUNTIME_DIR (WORK/run). A server or window manager that does not come up
 # is an error of the rig: said, and status 1.
 start_display() {
-  start_xvfb "$@" && start_wm || return 1
+  start_xvfb "$@" && start_wm "$1" || return 1
   export XDG_RUNTIME_DIR="$1/run"
   mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 }

@@ -80,7 +80,7 @@ bool IsInstalledProgram(const Places &p)
 QString SettingsLocation(const Places &p)
 {
     const QString folder = UserSettingsFolder(p.xdgConfigHome, p.home);
-    const QString rule = SettingsFilePath(p.programFile, folder);
+    const QString rule = ChooseSettingsFiles(p.programFile, folder).write;
     if (!IsInstalledProgram(p))
         return rule;
     return QDir(folder).filePath(QFileInfo(rule).fileName());

@@ -114,11 +114,8 @@ int main(int argc, char **argv)
     MainWindowOptions options;
     options.databasePath = databasePath;
     // A new account may have no configuration folder yet.
-    const SettingsFiles settingsFiles = SettingsFilesAt(places);
-    options.settingsPath = settingsFiles.write;
-    options.settingsReadPath = settingsFiles.read;
-    options.settingsFallbackPath = settingsFiles.fallback;
-    MakeUserFolder(QFileInfo(options.settingsPath).absolutePath());
+    options.settingsFiles = SettingsFilesAt(places);
+    MakeUserFolder(QFileInfo(options.settingsFiles.write).absolutePath());
     options.platform = platform.get();
     MainWindow window(options);
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, &MainWindow::bringForward);

@@ -1,4 +1,4 @@
-// The main window's construction, placement, settings and frame.
+// The main window's construction, layout, stay-on-top mark and events.
 #include "mainwindow.h"
 
 #include "addressdata.h"
@@ -33,11 +33,6 @@ constexpr int kClientWidth = MainWindow::kMainClientWidth;
 constexpr int kClientHeight = 515;
 constexpr int kPanelHeight = 45;
 constexpr int kRecordWidth = 109;
-constexpr int kMinHeight = 200;
-// Room for a title bar and borders, before the window manager says how much.
-constexpr int kFrameAllowance = 40;
-// When the frame is looked at again after it was fitted.
-constexpr int kFrameRecheckMs = 500;
 // More records than the tallest window shows at once.
 constexpr int kFirstRecords = 128;
 
@@ -241,142 +236,6 @@ void MainWindow::tellOnce(const QString &title, const QString &text)
     QTimer::singleShot(0, box, &QMessageBox::show);
 }
 
-void MainWindow::loadSettings()
-{
-    settingsFiles = opt.settingsPath.isEmpty()
-                        ? ChooseSettingsFiles(QCoreApplication::applicationFilePath(),
-                                              UserSettingsFolder(qEnvironmentVariable("XDG_CONFIG_HOME"), QDir::homePath()))
-                        : SettingsFiles{opt.settingsReadPath.isEmpty() ? opt.settingsPath : opt.settingsReadPath,
-                                        opt.settingsPath, opt.settingsFallbackPath};
-    // A file that is not ours stays as it is; the user's own file serves.
-    QString notice;
-    settingsFiles = AvoidForeignSettingsFile(settingsFiles, &notice);
-    if (!notice.isEmpty())
-        tellOnce(QStringLiteral("設定ファイル"), notice);
-    settings = LoadWindowSettings(settingsFiles.read, y());
-    LoadLookupBases(settingsFiles.read, lookup);
-    // A saved geometry may come from another screen, or be no geometry at
-    // all: never one that loses the window or overflows.
-    const QRect fitted = FitFrame(settings.Left, settings.Top, kClientWidth, settings.Height, availableAreas(), kMinHeight);
-    settings.Height = fitted.height();
-    if (settings.SavedPosition) {
-        settings.Left = fitted.left();
-        settings.Top = fitted.top();
-    }
-    // The saved height is the frame's; until the frame is known, a window
-    // as tall as the screen leaves room for a title bar, or the window
-    // manager places a window that does not fit by rules of its own.
-    int client = settings.Height;
-    for (const QRect &area : availableAreas())
-        if (area.contains(fitted.center()))
-            client = qMin(client, qMax(kMinHeight, area.height() - kFrameAllowance));
-    resize(kClientWidth, client);
-    searchBox->setText(settings.Text);
-    loadViewSettings();
-}
-
-void MainWindow::saveSettings()
-{
-    closed = true;
-    if (settingsFiles.write.isEmpty())
-        return; // nowhere that is ours: said at start
-    QString error;
-    // The user's own folder is created when missing, and their new file starts
-    // as a copy of the one read; a single file given by the caller is taken
-    // as it is.
-    const bool givenAsIs = !opt.settingsPath.isEmpty() && settingsFiles.read == settingsFiles.write
-                           && settingsFiles.write == opt.settingsPath;
-    const bool ready = givenAsIs || PrepareSettingsWrite(settingsFiles, &error);
-    if (!ready || !SaveWindowSettings(settingsFiles.write, currentSettings(), &error)) {
-        const QString msg =
-            QStringLiteral("設定ファイル %1 に書き込めませんでした．\n%2").arg(settingsFiles.write, error);
-        lastErrorText = msg;
-        if (opt.showErrors)
-            QMessageBox::warning(this, QStringLiteral("設定の保存"), msg);
-        return;
-    }
-    saveViewSettings();
-}
-
-WindowSettings MainWindow::currentSettings() const
-{
-    WindowSettings s;
-    QRect frame = platform->frameGeometry(this);
-    // Never a maximised geometry: the normal one with the frame's extents.
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-        const QRect normal = normalGeometry();
-        frame = QRect(normal.topLeft() - (geometry().topLeft() - frame.topLeft()),
-                      normal.size() + (frame.size() - size()));
-    }
-    s.Left = frame.left();
-    s.Top = frame.top();
-    s.Height = frame.height() - padGrowth;
-    s.Text = searchBox->text();
-    return s;
-}
-
-QList<QRect> MainWindow::availableAreas()
-{
-    QList<QRect> areas;
-    for (const QScreen *s : QGuiApplication::screens())
-        areas << s->availableGeometry();
-    return areas;
-}
-
-QPoint MainWindow::placement(QSize frame) const
-{
-    if (settings.SavedPosition)
-        return FitFrame(settings.Left, settings.Top, frame.width(), settings.Height, availableAreas(), kMinHeight).topLeft();
-    const QRect avail = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect scr = screen() ? screen()->geometry() : avail;
-    return {qMax(avail.left(), (scr.width() - frame.width()) / 2), qMax(avail.top(), (scr.height() - frame.height()) / 2)};
-}
-
-void MainWindow::showEvent(QShowEvent *e)
-{
-    QWidget::showEvent(e);
-    if (placed)
-        return;
-    placed = true;
-    move(placement(QSize(width(), settings.Height)));
-    // The saved height is the outer height and the saved corner the frame's.
-    platform->placeWhenFramed(this, [this](const QRect &frame) {
-        fitFrame(frame);
-        // A window manager may still move the frame after that (its own
-        // placement of a window that did not fit): look once more.
-        QTimer::singleShot(kFrameRecheckMs, this, [this] {
-            const QRect now = platform->frameGeometry(this);
-            if (now.height() > height() && !UsableArea(screen()).contains(now))
-                fitFrame(now);
-        });
-    });
-    if (panelSettings.open)
-        QTimer::singleShot(0, this, [this] {
-            if (!infoPanel->isVisible())
-                toggleInfoPanel();
-        });
-}
-
-void MainWindow::fitFrame(const QRect &frame)
-{
-    const int extra = frame.height() - height();
-    // Wholly inside the screen's free area, title bar and borders included,
-    // however large the scale or small the screen, and wherever the saved
-    // position was.
-    const QRect area = UsableArea(screen());
-    const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), settings.Height)),
-                                         QSize(frame.width(), qMax(kMinHeight + extra, settings.Height))),
-                                   area);
-    if (fitted.height() - extra != height())
-        resize(width(), qMax(kMinHeight, fitted.height() - extra));
-    const QPoint target = fitted.topLeft();
-    if (frame.topLeft() != target)
-        platform->moveFrameTo(this, target);
-    dockVariantWindow();
-    if (infoPanel->isVisible())
-        placeInfoPanel(); // beside the frame where it ended up
-}
-
 void MainWindow::layoutChildren()
 {
     // The open handwriting pad takes the window's foot, under both lists.
@@ -570,7 +429,7 @@ void MainWindow::showBrowserIcon()
     mjSearchIcon->setPixmap(icon.isNull() ? NeutralWebIcon(32, palette()) : icon.pixmap(32, 32));
 }
 
-void MainWindow::openMJSearch() { platform->openUrl(MJSearchURL(lookup)); }
+void MainWindow::openMJSearch() { platform->openUrl(MJSearchURL(saved.lookup)); }
 
 void MainWindow::warn(const QString &title, const QString &text)
 {

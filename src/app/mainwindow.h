@@ -41,13 +41,9 @@ enum class SearchTrigger { SearchButton, EnterKey, Drop, HentaiganaButton };
 
 struct MainWindowOptions {
     QString databasePath;         // default: IPAmj.db3 in the working directory
-    QString settingsPath;         // written; default: beside the program file
-    // Read instead when set: a file the program may not write, until the
-    // user's own file exists.
-    QString settingsReadPath;
-    // Written instead when the file to write is not ours (a link, another
-    // encoding): the user's own file.
-    QString settingsFallbackPath;
+    // The settings files read and written; default: SettingsFilesAt for this
+    // program. The file written is also read when none is named to read.
+    SettingsFiles settingsFiles;
     Platform *platform = nullptr; // default: the one for this system
     bool showErrors = true;       // message boxes; tests read lastError instead
 };
@@ -174,6 +170,7 @@ private:
     // A notice the user reads once, without being stopped: a non-modal box,
     // and the error stream.
     void tellOnce(const QString &title, const QString &text);
+    // The settings file read once at start and written once at close.
     void loadSettings();
     void saveSettings();
     WindowSettings currentSettings() const;
@@ -229,9 +226,7 @@ private:
     void showSearchNote(const SearchOutcome &outcome);
     void showStartHint();
     void placeStartHint();
-    void loadViewSettings();
     void setCellCode(CellCode code);
-    void saveViewSettings();
     void saveRestoreToken(const QString &token);
     void announceCopy(const QString &text, CopyTarget target);
     // Runs an action; a database or code error becomes a message box.
@@ -244,17 +239,17 @@ private:
     CharacterData data;
     RecordList records{&data.database()};
     GlyphModel results{kGlyphColumns};
-    LookupBases lookup;
     VariantWindow *variantWindow = nullptr;
 
     OnRecordMove onRecordMove = OnRecordMove::ShowFamily;
     SettingsFiles settingsFiles;
-    WindowSettings settings;
+    // As read at start (the frame fitted to today's screens), and what the
+    // window changes that is kept.
+    StoredSettings saved;
     QString lastErrorText;
     QString lastNoticeText;
     // The grid the information panel follows: the last one picked in.
     MenuSite infoSource = MenuSite::GlyphGrid;
-    PanelSettings panelSettings;
     // The panel's size as the user made it, and the last size asked of it
     // for want of room: only a resize to another size is the user's.
     QSize panelWanted, panelAsked;
@@ -264,8 +259,6 @@ private:
     HandwritingPad *handwritingPad = nullptr; // made when first opened
     // What the open pad added to the window's height; not saved with it.
     int padGrowth = 0;
-    ZoomSettings zoomSettings;
-    CellCode cellCode = CellCode::None;
     QString pendingInsertion; // shown in the copy message once the paste is over
     bool stayingOnTop = true;
     bool canStayOnTop = true;

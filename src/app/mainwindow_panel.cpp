@@ -1,4 +1,4 @@
-// The information panel, the context menus, the copy message, the keyboard
+// The information panel, the copy message, the keyboard
 // and the zoom of the main window.
 #include "mainwindow.h"
 
@@ -25,25 +25,6 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QToolTip>
-
-namespace {
-const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
-
-CellCode nextCellCode(CellCode code)
-{
-    return code == CellCode::None ? CellCode::Selector : code == CellCode::Selector ? CellCode::MJCode : CellCode::None;
-}
-
-QString cellCodeName(CellCode code)
-{
-    return code == CellCode::Selector ? QStringLiteral("異体字セレクタ")
-           : code == CellCode::MJCode ? QStringLiteral("MJ コード")
-                                      : QStringLiteral("表示しない");
-}
-
-// "text<TAB>key": menus show the part after the tab as the key's label.
-QString withKey(const QString &text, const QString &key) { return key.isEmpty() ? text : text + QLatin1Char('\t') + key; }
-}
 
 void MainWindow::buildPanelParts()
 {
@@ -84,7 +65,7 @@ void MainWindow::buildPanelParts()
                                    [this] { copy(GlyphPart::Base, Qt::ShiftModifier); }, Qt::ApplicationShortcut);
     baseRefs->setObjectName(QStringLiteral("copyBaseReferencesShortcut"));
     auto *codes = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this,
-                                [this] { setCellCode(nextCellCode(cellCode)); }, Qt::ApplicationShortcut);
+                                [this] { setCellCode(NextCellCode(saved.cellCode)); }, Qt::ApplicationShortcut);
     codes->setObjectName(QStringLiteral("cellCodeShortcut"));
 
     emptyHint = new QLabel(glyphGrid->viewport());
@@ -124,7 +105,7 @@ void MainWindow::buildPanelParts()
         infoSource = MenuSite::GlyphGrid;
         showInfoOfCurrentGlyph(cell);
     });
-    connect(glyphGrid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.glyphCell = cell; });
+    connect(glyphGrid, &GlyphGridView::zoomed, this, [this](int cell) { saved.zoom.glyphCell = cell; });
     connect(searchBox, &SearchBox::copyRequested, this,
             [this](Qt::KeyboardModifiers held) { copy(GlyphPart::Glyph, held); });
     connect(platform, &Platform::insertionFinished, this, [this] {
@@ -164,8 +145,7 @@ bool MainWindow::focusNextPrevChild(bool next)
         && ((next && focusWidget() == glyphGrid) || (!next && focusWidget() == mjSearchIcon))) {
         variantWindow->activateWindow();
         variantWindow->raise();
-        (next ? static_cast<QWidget *>(variantWindow->grid) : variantWindow->copyButton)
-            ->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        variantWindow->focusByTab(next);
         return true;
     }
     return QWidget::focusNextPrevChild(next);
@@ -181,11 +161,10 @@ void MainWindow::setVariantWindow(VariantWindow *window)
         window->installEventFilter(this);
         window->hide();
     }
-    window->grid->setZoomedCell(zoomSettings.variantCell);
-    connect(window->grid, &GlyphGridView::zoomed, this, [this](int cell) { zoomSettings.variantCell = cell; });
-    connect(window->grid, &GlyphGridView::menuRequested, this,
-            [this](const QPoint &at) { openMenu(MenuSite::VariantGrid, at); });
-    connect(window->grid, &GlyphGridView::cellPicked, this, [this](const QModelIndex &cell) {
+    window->setZoomedCell(saved.zoom.variantCell);
+    connect(window, &VariantWindow::zoomed, this, [this](int cell) { saved.zoom.variantCell = cell; });
+    connect(window, &VariantWindow::menuRequested, this, [this](const QPoint &at) { openMenu(MenuSite::VariantGrid, at); });
+    connect(window, &VariantWindow::cellPicked, this, [this](const QModelIndex &cell) {
         infoSource = MenuSite::VariantGrid;
         showInfoOfCurrentGlyph(cell);
     });
@@ -205,172 +184,6 @@ void MainWindow::focusSearchBox()
     }
     searchBox->setFocus(Qt::ShortcutFocusReason);
     searchBox->selectAll(); // typing replaces what was searched last
-}
-
-// ---- copies and double-click actions with their form given ----
-
-void MainWindow::copyCurrent(GlyphPart part, TextForm form)
-{
-    if (results.count() == 0)
-        return;
-    guarded([&] {
-        copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
-                          glyphGrid->currentEntry(), part, form));
-    });
-}
-
-namespace {
-bool isLookup(DoubleClickAction action)
-{
-    return action == DoubleClickAction::Unihan || action == DoubleClickAction::Wiktionary
-           || action == DoubleClickAction::Chise;
-}
-}
-
-void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
-{
-    results.setAllSelected(false);
-    const auto k = glyphGrid->currentEntry();
-    if (action == DoubleClickAction::Nothing || !k)
-        return;
-    guarded([&] {
-        const GlyphEntry &entry = results.entries()[size_t(*k)];
-        if (isLookup(action)) {
-            platform->openUrl(LookupURL(action, entry, lookup));
-            return;
-        }
-        QList<QWidget *> ours{this};
-        if (variantWindow)
-            ours << variantWindow;
-        pendingInsertion = InsertionText(action, entry);
-        platform->insertText(pendingInsertion, ours);
-    });
-}
-
-void MainWindow::actOnVariant(DoubleClickAction action)
-{
-    const auto k = variantWindow ? variantWindow->grid->currentEntry() : std::nullopt;
-    if (!k)
-        return;
-    guarded([&] {
-        const GlyphEntry &entry = variantWindow->model().entries()[size_t(*k)];
-        if (isLookup(action)) {
-            platform->openUrl(LookupURL(action, entry, lookup));
-            return;
-        }
-        pendingInsertion = InsertionText(action, entry);
-        platform->insertText(pendingInsertion, {this, variantWindow});
-    });
-}
-
-void MainWindow::announceCopy(const QString &text, CopyTarget target)
-{
-    copyToast->showNotice(copyNotice(text, target));
-}
-
-// ---- the context menu ----
-
-std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
-{
-    auto menu = std::make_unique<QMenu>(this);
-    menu->setFont(uiFont(12));
-    auto add = [&menu](const char *name, const QString &text, const QString &key, auto &&fn) {
-        QAction *a = menu->addAction(withKey(text, key));
-        a->setObjectName(QLatin1String(name));
-        QObject::connect(a, &QAction::triggered, a, fn);
-        return a;
-    };
-    const QString dbl = QStringLiteral("ダブルクリック");
-    // What an insertion does on this desktop, not what it does elsewhere.
-    auto inserts = [this](const QString &paste) { return InsertionEntryText(paste, platform->insertion()); };
-    // The view setting: which code each cell shows over its glyph; the
-    // entry names the one it switches to.
-    auto addCellCodeEntry = [&] {
-        menu->addSeparator();
-        add("cellCode", QStringLiteral("字形ごとのコード表示 : ") + cellCodeName(nextCellCode(cellCode)),
-            QStringLiteral("Ctrl+T"), [this] { setCellCode(nextCellCode(cellCode)); });
-    };
-    // The key opens and closes the panel; so does the entry.
-    const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
-    if (site == MenuSite::VariantGrid) {
-        add("copyGlyph", QStringLiteral("この文字をコピー"), QStringLiteral("Ctrl+C"),
-            [this] { variantWindow->copyAs(TextForm::Characters); });
-        add("copyGlyphReferences", QStringLiteral("&&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
-            [this] { variantWindow->copyAs(TextForm::References); });
-        menu->addSeparator();
-        add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), QString(),
-            [this] { actOnVariant(DoubleClickAction::InsertGlyph); });
-        add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QString(),
-            [this] { actOnVariant(DoubleClickAction::InsertReferences); });
-        menu->addSeparator();
-        add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QString(),
-            [this] { actOnVariant(DoubleClickAction::Unihan); });
-        add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QString(),
-            [this] { actOnVariant(DoubleClickAction::Wiktionary); });
-        add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QString(),
-            [this] { actOnVariant(DoubleClickAction::Chise); });
-        menu->addSeparator();
-        add("searchVariant", QStringLiteral("この文字を検索"), QStringLiteral("字形の一覧へドラッグ"), [this] {
-            if (const auto k = variantWindow->grid->currentEntry()) {
-                searchBox->setText(variantWindow->model().entries()[size_t(*k)].glyph);
-                runSearch(SearchTrigger::Drop);
-            }
-        });
-        add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
-            infoSource = MenuSite::VariantGrid;
-            toggleInfoPanel();
-        });
-        return menu;
-    }
-    add("copyGlyph", QStringLiteral("選択文字をコピー"), QStringLiteral("Ctrl+C"),
-        [this] { copyCurrent(GlyphPart::Glyph, TextForm::Characters); });
-    add("copyGlyphReferences", QStringLiteral("選択文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
-        [this] { copyCurrent(GlyphPart::Glyph, TextForm::References); });
-    add("copyBase", QStringLiteral("基底文字をコピー"), QStringLiteral("Ctrl+B"),
-        [this] { copyCurrent(GlyphPart::Base, TextForm::Characters); });
-    add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+B"),
-        [this] { copyCurrent(GlyphPart::Base, TextForm::References); });
-    menu->addSeparator();
-    add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::InsertGlyph); });
-    add("insertBase", inserts(QStringLiteral("基底文字を前のウィンドウに貼り付け")), QStringLiteral("Ctrl+") + dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::InsertBase); });
-    add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QStringLiteral("Shift+") + dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::InsertReferences); });
-    menu->addSeparator();
-    add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QStringLiteral("Alt+") + dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::Unihan); });
-    add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QStringLiteral("Alt+Shift+") + dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::Wiktionary); });
-    add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QStringLiteral("Alt+Ctrl+") + dbl,
-        [this] { actOnCurrentGlyph(DoubleClickAction::Chise); });
-    add("openMJSearch", QStringLiteral("MJ文字情報検索サービスを開く"), QStringLiteral("左上のアイコンをクリック"),
-        [this] { openMJSearch(); });
-    menu->addSeparator();
-    add("showVariants", QStringLiteral("異体字を表示"), QStringLiteral("Shift+Ctrl+クリック"),
-        [this] { showVariantsOfCurrentGlyph(); });
-    add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
-        infoSource = MenuSite::GlyphGrid;
-        toggleInfoPanel();
-    });
-    addCellCodeEntry();
-    const bool hasGlyph = glyphGrid->currentEntry().has_value();
-    for (QAction *a : menu->actions())
-        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode"))
-            a->setEnabled(hasGlyph || results.allSelected());
-    if (!variantWindow)
-        menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);
-    return menu;
-}
-
-void MainWindow::openMenu(MenuSite site, const QPoint &globalPos)
-{
-    QMenu *menu = contextMenu(site).release();
-    menu->setObjectName(QStringLiteral("glyphMenu"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(globalPos);
-    if (!menu->actions().isEmpty() && menu->actions().front()->isEnabled())
-        menu->setActiveAction(menu->actions().front()); // the keyboard starts at the first entry
 }
 
 // ---- the information panel ----
@@ -479,10 +292,10 @@ void MainWindow::showInfoOfCurrentGlyph(const QModelIndex &picked)
     if (!infoPanel || !infoPanel->isVisible())
         return;
     const bool fromVariants = infoSource == MenuSite::VariantGrid && variantWindow && variantWindow->isVisible();
-    GlyphGridView *grid = fromVariants ? variantWindow->grid : glyphGrid;
     const GlyphModel &model = fromVariants ? variantWindow->model() : results;
     // The pick comes before the move: the cell picked is the one to show.
-    const auto k = model.entryAt(picked) ? model.entryAt(picked) : grid->currentEntry();
+    const auto current = fromVariants ? variantWindow->currentEntry() : glyphGrid->currentEntry();
+    const auto k = model.entryAt(picked) ? model.entryAt(picked) : current;
     if (!k || model.allSelected()) {
         infoPanel->showNothing(QStringLiteral("字形が選択されていません．"));
         return;
@@ -538,49 +351,12 @@ void MainWindow::placeStartHint()
     startHint->setGeometry(0, view.height() - h, width, h);
 }
 
-// ---- the sections of the settings file kept here ----
-
-void MainWindow::loadViewSettings()
-{
-    const QString text = ReadSettingsText(settingsFiles.read);
-    panelSettings = ReadPanelSettings(text);
-    zoomSettings = ReadZoomSettings(text);
-    glyphGrid->setZoomedCell(zoomSettings.glyphCell);
-    infoPanel->resize(panelSettings.size);
-    panelWanted = panelSettings.size;
-    setCellCode(ReadCellCode(text));
-    platform->setRestoreToken(ReadRestoreToken(text));
-}
-
-void MainWindow::saveRestoreToken(const QString &token)
-{
-    // At once: the desktop's tokens serve once, and the run may not end well.
-    if (settingsFiles.write.isEmpty())
-        return;
-    QString error;
-    if (!PrepareSettingsWrite(settingsFiles, &error)
-        || !WriteSettingsText(settingsFiles.write, WriteRestoreToken(ReadSettingsText(settingsFiles.write), token), &error))
-        qCWarning(lcPlatform).noquote() << "the desktop's consent is not kept:" << error;
-}
-
 void MainWindow::setCellCode(CellCode code)
 {
-    cellCode = code;
+    saved.cellCode = code;
     const auto shown = code == CellCode::Selector ? GlyphModel::CodeLabel::Selector
                        : code == CellCode::MJCode ? GlyphModel::CodeLabel::MJCode
                                                   : GlyphModel::CodeLabel::None;
     // The glyph grid only: the variant grid's cells are too small to carry it.
     results.setCodeLabel(shown);
-}
-
-void MainWindow::saveViewSettings()
-{
-    panelSettings.open = infoPanel->isVisible();
-    panelSettings.size = panelWanted;
-    QString text = WritePanelSettings(ReadSettingsText(settingsFiles.write), panelSettings);
-    text = WriteZoomSettings(text, zoomSettings);
-    text = WriteCellCode(text, cellCode);
-    QString error;
-    if (!WriteSettingsText(settingsFiles.write, text, &error))
-        lastErrorText = error; // the main section's failure has been reported already
 }

@@ -1,7 +1,6 @@
 #include "settings.h"
 
 #include "codepoint.h"
-#include "copytext.h"
 
 #include <QUrl>
 
@@ -289,10 +288,57 @@ bool ReplaceFileContent(const QString &path, const QByteArray &bytes, QString *e
 #endif
 }
 
-WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
+namespace {
+WindowSettings readWindowSettings(const QString &content, int defaultTop)
 {
     WindowSettings s;
-    s.Top = defaultTop;
+    const std::optional<int> left = readInt(content, QStringLiteral("Left"));
+    s.SavedPosition = left.has_value();
+    s.Left = left.value_or(0);
+    s.Top = readInt(content, QStringLiteral("Top")).value_or(defaultTop);
+    s.Height = readInt(content, QStringLiteral("Height")).value_or(s.Height);
+    bool found = false;
+    const QString text = ReadProfileString(content, kSection, QStringLiteral("Text"), &found);
+    if (found)
+        s.Text = text;
+    return s;
+}
+
+QString writeWindowSettings(const QString &content, const WindowSettings &s)
+{
+    QString text = WriteProfileString(content, kSection, QStringLiteral("Left"), QString::number(s.Left));
+    text = WriteProfileString(text, kSection, QStringLiteral("Top"), QString::number(s.Top));
+    text = WriteProfileString(text, kSection, QStringLiteral("Height"), QString::number(s.Height));
+    return WriteProfileString(text, kSection, QStringLiteral("Text"), s.Text);
+}
+
+LookupBases readLookupBases(const QString &content)
+{
+    LookupBases bases;
+    const std::pair<const char *, QString *> keys[] = {{"UnihanBaseURL", &bases.UnihanBaseURL},
+                                                      {"WiktionaryBaseURL", &bases.WiktionaryBaseURL},
+                                                      {"ChiseBaseURL", &bases.ChiseBaseURL},
+                                                      {"MJSearchBaseURL", &bases.MJSearchBaseURL}};
+    for (const auto &[key, value] : keys) {
+        bool found = false;
+        QString v = ReadProfileString(content, QStringLiteral("Lookup"), QLatin1String(key), &found).trimmed();
+        while (v.endsWith(QLatin1Char('/')))
+            v.chop(1);
+        const QUrl url(v, QUrl::StrictMode);
+        // only web addresses: the text is opened by the desktop's default handler
+        // A sane length too: the whole address is handed to the browser.
+        if (found && v.size() <= kMaxLookupBaseLength && url.isValid()
+            && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) && !url.host().isEmpty())
+            *value = v;
+    }
+    return bases;
+}
+}
+
+StoredSettings LoadStoredSettings(const QString &path, int defaultTop)
+{
+    StoredSettings s;
+    s.window.Top = defaultTop;
     const SettingsFileState file = InspectSettingsFile(path);
     if (file.content == SettingsFileState::Content::Missing) {
         // A link to nothing is left alone: creating it would create its target.
@@ -301,17 +347,16 @@ WindowSettings LoadWindowSettings(const QString &path, int defaultTop)
         return s;
     }
     const QString &content = file.text;
-    const std::optional<int> left = readInt(content, QStringLiteral("Left"));
-    s.SavedPosition = left.has_value();
-    s.Left = left.value_or(0);
-    s.Top = readInt(content, QStringLiteral("Top")).value_or(defaultTop);
-    s.Height = readInt(content, QStringLiteral("Height")).value_or(554);
-    bool found = false;
-    const QString text = ReadProfileString(content, kSection, QStringLiteral("Text"), &found);
-    if (found)
-        s.Text = text;
+    s.window = readWindowSettings(content, defaultTop);
+    s.lookup = readLookupBases(content);
+    s.panel = ReadPanelSettings(content);
+    s.zoom = ReadZoomSettings(content);
+    s.cellCode = ReadCellCode(content);
+    s.restoreToken = ReadRestoreToken(content);
     return s;
 }
+
+WindowSettings LoadWindowSettings(const QString &path, int defaultTop) { return LoadStoredSettings(path, defaultTop).window; }
 
 QString ReadSettingsText(const QString &path) { return InspectSettingsFile(path).text; }
 
@@ -336,17 +381,23 @@ bool WriteSettingsText(const QString &path, const QString &text, QString *error)
     return ReplaceFileContent(path, encode(text), error);
 }
 
-bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error)
+bool SaveStoredSettings(const QString &path, const StoredSettings &s, QString *error)
 {
     std::optional<QString> content = writableText(path, error);
     if (!content)
         return false;
-    QString text = WriteProfileString(*content, kSection, QStringLiteral("Left"), QString::number(s.Left));
-    text = WriteProfileString(text, kSection, QStringLiteral("Top"), QString::number(s.Top));
-    text = WriteProfileString(text, kSection, QStringLiteral("Height"), QString::number(s.Height));
-    text = WriteProfileString(text, kSection, QStringLiteral("Text"), s.Text);
+    QString text = writeWindowSettings(*content, s.window);
+    text = WritePanelSettings(text, s.panel);
+    text = WriteZoomSettings(text, s.zoom);
+    text = WriteCellCode(text, s.cellCode);
     // Written whole or not at all: a failed write keeps the old file.
     return ReplaceFileContent(path, encode(text), error);
+}
+
+bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error)
+{
+    std::optional<QString> content = writableText(path, error);
+    return content && ReplaceFileContent(path, encode(writeWindowSettings(*content, s)), error);
 }
 
 SettingsFiles AvoidForeignSettingsFile(const SettingsFiles &files, QString *notice)
@@ -391,11 +442,6 @@ SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &con
     if (!QFileInfo::exists(own) && existing.isFile() && existing.isReadable())
         return {beside, own, own};
     return {own, own, own};
-}
-
-QString SettingsFilePath(const QString &programPath, const QString &configFolder)
-{
-    return ChooseSettingsFiles(programPath, configFolder).write;
 }
 
 bool PrepareSettingsWrite(const SettingsFiles &files, QString *error)
@@ -462,27 +508,4 @@ QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home)
 {
     const QString base = QDir::isAbsolutePath(xdgConfigHome) ? xdgConfigHome : QDir(home).filePath(QStringLiteral(".config"));
     return QDir::cleanPath(base + QStringLiteral("/glyvant"));
-}
-
-void LoadLookupBases(const QString &path, LookupBases &bases)
-{
-    const QString content = ReadSettingsText(path);
-    if (content.isEmpty())
-        return;
-    const std::pair<const char *, QString *> keys[] = {{"UnihanBaseURL", &bases.UnihanBaseURL},
-                                                      {"WiktionaryBaseURL", &bases.WiktionaryBaseURL},
-                                                      {"ChiseBaseURL", &bases.ChiseBaseURL},
-                                                      {"MJSearchBaseURL", &bases.MJSearchBaseURL}};
-    for (const auto &[key, value] : keys) {
-        bool found = false;
-        QString v = ReadProfileString(content, QStringLiteral("Lookup"), QLatin1String(key), &found).trimmed();
-        while (v.endsWith(QLatin1Char('/')))
-            v.chop(1);
-        const QUrl url(v, QUrl::StrictMode);
-        // only web addresses: the text is opened by the desktop's default handler
-        // A sane length too: the whole address is handed to the browser.
-        if (found && v.size() <= kMaxLookupBaseLength && url.isValid()
-            && (url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("http")) && !url.host().isEmpty())
-            *value = v;
-    }
 }

@@ -1,5 +1,9 @@
 #pragma once
-// The main window's four saved values in a UTF-16LE profile file with BOM.
+// The settings file: a UTF-16LE profile file with BOM, where it is and what
+// it holds.
+#include "copytext.h"
+#include "viewsettings.h"
+
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -13,13 +17,27 @@ struct WindowSettings {
     bool SavedPosition = false;
 };
 
-// Creates a file holding only the byte-order mark when there is none (a
-// failure to create it is not an error: the defaults are used). Missing keys
-// and values that are not numbers give the defaults; defaultTop is the
-// window's top at that moment.
+// Everything the program keeps in the file, read from it at once.
+struct StoredSettings {
+    WindowSettings window;              // [MainForm]
+    LookupBases lookup;                 // [Lookup]: an administrator's, never written
+    PanelSettings panel;                // [InfoPanel]
+    ZoomSettings zoom;                  // [Zoom]
+    CellCode cellCode = CellCode::None; // [View]
+    QString restoreToken;               // [RemoteDesktop]: written when the desktop gives one
+};
+// Reads the file once. Creates a file holding only the byte-order mark when
+// there is none (a failure to create it is not an error: the defaults are
+// used). Missing keys and values that are not numbers give the defaults;
+// defaultTop is the window's top at that moment.
+StoredSettings LoadStoredSettings(const QString &path, int defaultTop = 0);
+// Writes every section the program keeps at close in one write, keeping
+// whatever else the file holds (the restore token among it). Returns false
+// with a message when the file cannot be written.
+bool SaveStoredSettings(const QString &path, const StoredSettings &s, QString *error = nullptr);
+// [MainForm] alone: LoadStoredSettings(path, defaultTop).window, and the
+// section written by itself.
 WindowSettings LoadWindowSettings(const QString &path, int defaultTop = 0);
-// Updates section MainForm, keeping whatever else the file holds. Returns
-// false with a message when the file cannot be written.
 bool SaveWindowSettings(const QString &path, const WindowSettings &s, QString *error = nullptr);
 // The file's whole text ("" when it cannot be read or is not ours), and the
 // file written whole with a text, for the sections kept beside MainForm.
@@ -48,13 +66,11 @@ SettingsFileState InspectSettingsFile(const QString &path);
 // permissions are kept; a new file is the user's only.
 bool ReplaceFileContent(const QString &path, const QByteArray &bytes, QString *error = nullptr);
 
-// Web lookup base addresses from section "Lookup" (keys UnihanBaseURL,
-// WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL); a missing key, or a
+// The web lookup base addresses of section Lookup (keys UnihanBaseURL,
+// WiktionaryBaseURL, ChiseBaseURL, MJSearchBaseURL): a missing key, or a
 // value that is not an http or https address or is longer than
 // kMaxLookupBaseLength, keeps the default.
 constexpr int kMaxLookupBaseLength = 512;
-struct LookupBases;
-void LoadLookupBases(const QString &path, LookupBases &bases);
 
 // Which settings file is read and which is written. The program file's path
 // with ".ini" in place of its extension when that file can be written (or
@@ -67,8 +83,6 @@ struct SettingsFiles {
     QString fallback;
 };
 SettingsFiles ChooseSettingsFiles(const QString &programPath, const QString &configFolder);
-// The file written: ChooseSettingsFiles(...).write.
-QString SettingsFilePath(const QString &programPath, const QString &configFolder);
 // The user's configuration folder of the program: $XDG_CONFIG_HOME/glyvant, or
 // ~/.config/glyvant when the variable is unset or not an absolute path.
 QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home);

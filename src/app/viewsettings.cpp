@@ -61,6 +61,11 @@ CellCode ReadCellCode(const QString &content)
     return v == 1 ? CellCode::Selector : v == 2 ? CellCode::MJCode : CellCode::None;
 }
 
+CellCode NextCellCode(CellCode code)
+{
+    return code == CellCode::None ? CellCode::Selector : code == CellCode::Selector ? CellCode::MJCode : CellCode::None;
+}
+
 QString WriteCellCode(const QString &content, CellCode code)
 {
     return WriteProfileString(content, kView, QStringLiteral("CellCode"), QString::number(int(code)));

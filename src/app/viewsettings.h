@@ -29,6 +29,8 @@ QString WriteZoomSettings(const QString &content, const ZoomSettings &s);
 // selector, 2 the MJ code); anything else gives none.
 enum class CellCode { None = 0, Selector = 1, MJCode = 2 };
 CellCode ReadCellCode(const QString &content);
+// The one Ctrl+T switches to: none, the selector, the MJ code, none again.
+CellCode NextCellCode(CellCode code);
 QString WriteCellCode(const QString &content, CellCode code);
 
 // [RemoteDesktop] RestoreToken: the desktop's consent to the insertion's

@@ -122,15 +122,38 @@ std::optional<QString> glyphOfAlias(Database &db, const QString &sequence)
     return st.text(0);
 }
 
-namespace {
-// Base characters with how often they hold a part, in code-point order.
-using Holders = std::vector<std::pair<char32_t, int>>;
+std::vector<char32_t> HoldingAtLeast(const PartHolders &holders, int times)
+{
+    std::vector<char32_t> out;
+    for (const auto &[whole, n] : holders)
+        if (n >= times)
+            out.push_back(whole);
+    return out;
+}
 
+std::vector<char32_t> CharactersInAll(size_t count, const std::function<std::vector<char32_t>(size_t)> &set)
+{
+    std::vector<char32_t> left;
+    for (size_t i = 0; i < count; ++i) {
+        std::vector<char32_t> next = set(i);
+        if (i > 0) {
+            std::vector<char32_t> both;
+            std::set_intersection(left.begin(), left.end(), next.begin(), next.end(), std::back_inserter(both));
+            next = std::move(both);
+        }
+        left = std::move(next);
+        if (left.empty())
+            break;
+    }
+    return left;
+}
+
+namespace {
 // Four bytes an item: the code point in three, most significant first, then
 // the count. A value whose length is no multiple of four is cut to one.
-Holders unpackParts(std::string_view blob)
+PartHolders unpackParts(std::string_view blob)
 {
-    Holders out;
+    PartHolders out;
     out.reserve(blob.size() / 4);
     for (size_t i = 0; i + 4 <= blob.size(); i += 4) {
         const auto b = [&](size_t k) { return char32_t(static_cast<unsigned char>(blob[i + k])); };
@@ -162,14 +185,14 @@ std::vector<char32_t> fullFormsOf(Database &db, char32_t part)
     return out;
 }
 
-Holders holdersOf(Database &db, char32_t part)
+PartHolders holdersOf(Database &db, char32_t part)
 {
     if (db.formatVersion() >= kPartIndexVersion) {
         Statement st(db, "select wholes from partindex where part=:Val1");
         st.bind("Val1", qint64(part));
-        return st.next() ? unpackParts(st.bytes(0)) : Holders{};
+        return st.next() ? unpackParts(st.bytes(0)) : PartHolders{};
     }
-    Holders out;
+    PartHolders out;
     Statement st(db, "select whole, n from component where part=:Val1");
     st.bind("Val1", CodePointToText(part));
     while (st.next())
@@ -192,28 +215,16 @@ std::vector<char32_t> charactersHolding(Database &db, const std::vector<Componen
             return {};
         wanted[fullFormsOf(db, cps.front())] += p.count;
     }
-    std::vector<char32_t> left;
-    bool first = true;
-    for (const auto &[forms, count] : wanted) {
+    const std::vector<std::pair<std::vector<char32_t>, int>> each(wanted.begin(), wanted.end());
+    return CharactersInAll(each.size(), [&](size_t i) {
         std::vector<char32_t> holding;
-        for (char32_t f : forms)
-            for (const auto &[whole, n] : holdersOf(db, f))
-                if (n >= count)
-                    holding.push_back(whole);
+        for (char32_t f : each[i].first)
+            for (char32_t whole : HoldingAtLeast(holdersOf(db, f), each[i].second))
+                holding.push_back(whole);
         std::sort(holding.begin(), holding.end());
         holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
-        if (first)
-            left = std::move(holding);
-        else {
-            std::vector<char32_t> both;
-            std::set_intersection(left.begin(), left.end(), holding.begin(), holding.end(), std::back_inserter(both));
-            left = std::move(both);
-        }
-        first = false;
-        if (left.empty())
-            break;
-    }
-    return left;
+        return holding;
+    });
 }
 }
 

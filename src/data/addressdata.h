@@ -5,6 +5,7 @@
 #include "database.h"
 
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,14 +39,20 @@ struct ComponentCount {
 // count, then code point. A radical's full and side forms count as one part
 // (水 氵 氺); so do a radical character and its ideograph (⺡ 氵).
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
+// Base characters with how often they hold a part, in code-point order.
+using PartHolders = std::vector<std::pair<char32_t, int>>;
+// The characters of holders that hold the part at least times times.
+std::vector<char32_t> HoldingAtLeast(const PartHolders &holders, int times);
+// The characters in every one of count sets, in code-point order; set(i)
+// gives the i-th, sorted. No set is asked for once none is left.
+std::vector<char32_t> CharactersInAll(size_t count, const std::function<std::vector<char32_t>(size_t)> &set);
 // A component of the component tables that stands for no other (氵 counts
 // as 水, so only 水 stands for both), with what a palette shows of it.
 struct TableComponent {
     char32_t part = 0;
     int strokes = 0;               // of its default glyph, or the component's own count
     std::vector<char32_t> forms;   // the side forms and radical characters that count as it
-    // The base characters holding it, in code-point order, with how often.
-    std::vector<std::pair<char32_t, int>> holders;
+    PartHolders holders;
 };
 // The components held by at least minHolders base characters (a character
 // counts as holding itself) whose stroke count is known, in no set order.

@@ -93,24 +93,10 @@ void ComponentPalette::narrow()
     std::sort(distinct.begin(), distinct.end());
     distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
     std::sort(distinct.begin(), distinct.end(), [&](int a, int b) { return holders[size_t(a)].size() < holders[size_t(b)].size(); });
-    bool first = true;
-    for (int i : distinct) {
-        const int times = timesPicked(i);
-        std::vector<char32_t> holding;
-        for (const auto &[whole, n] : holders[size_t(i)])
-            if (n >= times)
-                holding.push_back(whole);
-        if (first)
-            left = std::move(holding);
-        else {
-            std::vector<char32_t> both;
-            std::set_intersection(left.begin(), left.end(), holding.begin(), holding.end(), std::back_inserter(both));
-            left = std::move(both);
-        }
-        first = false;
-        if (left.empty())
-            break;
-    }
+    left = CharactersInAll(distinct.size(), [&](size_t k) {
+        const int i = distinct[k];
+        return HoldingAtLeast(holders[size_t(i)], timesPicked(i));
+    });
     // A component stays open when a character left holds it once more than
     // picked: either walk its holders against a mark per character left, or
     // look each character left up in its holders, whichever is shorter.

@@ -64,7 +64,7 @@ private:
     int timesPicked(int index) const;
 
     std::vector<Component> offered;
-    std::vector<std::vector<std::pair<char32_t, int>>> holders; // per component, in code-point order
+    std::vector<PartHolders> holders; // per component
     std::vector<StrokeGroup> strokeGroups;
     std::vector<int> picked;
     std::vector<char32_t> left;

@@ -55,6 +55,9 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::showCode);
     connect(grid, &GlyphGridView::copyRequested, this, [this](Qt::KeyboardModifiers held) { copySelected(held); });
     connect(grid, &GlyphGridView::dismissed, this, &QWidget::hide);
+    connect(grid, &GlyphGridView::zoomed, this, &VariantWindow::zoomed);
+    connect(grid, &GlyphGridView::menuRequested, this, &VariantWindow::menuRequested);
+    connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::cellPicked);
     setFixedWidth(254);
     resize(254, 176);
 }
@@ -82,6 +85,15 @@ bool VariantWindow::focusNextPrevChild(bool next)
         return true;
     }
     return QWidget::focusNextPrevChild(next);
+}
+
+std::optional<int> VariantWindow::currentEntry() const { return grid->currentEntry(); }
+
+void VariantWindow::setZoomedCell(int cell) { grid->setZoomedCell(cell); }
+
+void VariantWindow::focusByTab(bool forward)
+{
+    (forward ? static_cast<QWidget *>(grid) : copyButton)->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void VariantWindow::showVariants(const QStringList &list, const QString &base)

@@ -36,10 +36,13 @@ public:
     const GlyphModel &model() const { return variants; }
     QString lastWarning() const { return warning; }
     bool showErrors = true; // message boxes; tests read lastWarning instead
-
-    QLineEdit *codeLine = nullptr;
-    QToolButton *copyButton = nullptr;
-    GlyphGridView *grid = nullptr;
+    // The grid's current variant (an index into model().entries()).
+    std::optional<int> currentEntry() const;
+    // The grid's cell size, as the user zoomed it.
+    void setZoomedCell(int cell);
+    // Tab came in from the main window: forward to the grid, backward to
+    // the last part.
+    void focusByTab(bool forward);
 
 public slots:
     // The current variant, or all of them after select-all (Shift: as
@@ -54,6 +57,10 @@ signals:
     void copied(const QString &text);
     // Tab left the window: forward from its last part, backward from its first.
     void leftByTab(bool forward);
+    // The grid's, passed on: a zoom, a context menu, a cell picked.
+    void zoomed(int cell);
+    void menuRequested(const QPoint &globalPos);
+    void cellPicked(const QModelIndex &cell);
 
 protected:
     bool focusNextPrevChild(bool next) override;
@@ -65,6 +72,10 @@ private:
     void showCode(const QModelIndex &cell);
     void redock();
 
+    // Found by their object names: codeLine, copyButton, variantGrid.
+    QLineEdit *codeLine = nullptr;
+    QToolButton *copyButton = nullptr;
+    GlyphGridView *grid = nullptr;
     Platform &platform;
     GlyphModel variants;
     QString warning;

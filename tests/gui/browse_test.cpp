@@ -307,7 +307,8 @@ TEST(Settings, UnwritableSettingsFileIsReportedAndTheWindowStillCloses)
 {
     FixtureDb db{"schema.sql", "browse.sql"};
     TestPlatform platform;
-    MainWindowOptions o = TestWindowOptions(db.path(), db.folder() + QStringLiteral("/missing-folder/glyvant.ini"), platform);
+    // A folder that cannot be made: a file holds its name.
+    MainWindowOptions o = TestWindowOptions(db.path(), db.path() + QStringLiteral("/glyvant.ini"), platform);
     MainWindow form(o);
     form.show();
     EXPECT_TRUE(form.close());
@@ -339,7 +340,7 @@ TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
     const QString own = dir.filePath(QStringLiteral("home/.config/glyvant/glyvant.ini")); // a new account: no folder
     TestPlatform platform;
     MainWindowOptions o = TestWindowOptions(db.path(), own, platform);
-    o.settingsReadPath = beside;
+    o.settingsFiles.read = beside;
     MainWindow form(o);
     form.show();
     EXPECT_EQ(form.frameGeometry().topLeft(), QPoint(30, 40));
@@ -350,8 +351,7 @@ TEST(Settings, FileReadBesideTheProgramAndTheUsersOwnWritten)
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(form.lastError().isEmpty()) << form.lastError().toStdString();
     EXPECT_EQ(LoadWindowSettings(own).Text, QStringLiteral("mine"));
-    LookupBases kept;
-    LoadLookupBases(own, kept);
+    const LookupBases kept = LoadStoredSettings(own).lookup;
     EXPECT_EQ(kept.MJSearchBaseURL, QStringLiteral("https://example.org/mj"));
     const auto userOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                           | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
@@ -498,10 +498,10 @@ TEST_P(CopyKeysAfterSelectAll, VariantGridCopiesEveryGlyph)
     variants.showErrors = false;
     const QStringList cells{"学", "學", "斈", "𠮟", "邉"}; // five in five columns: the last cell holds one
     variants.showVariants(cells, QStringLiteral("学"));
-    QTest::keyClick(variants.grid, Qt::Key_A);
+    QTest::keyClick(Part<GlyphGridView>(variants, "variantGrid"), Qt::Key_A);
     ASSERT_TRUE(variants.selectedAll());
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    QTest::keyClick(variants.grid, QLatin1String(c.name) == QLatin1String("CtrlInsert") ? Qt::Key_Insert : Qt::Key_C,
+    QTest::keyClick(Part<GlyphGridView>(variants, "variantGrid"), QLatin1String(c.name) == QLatin1String("CtrlInsert") ? Qt::Key_Insert : Qt::Key_C,
                     c.mods);
     const QString want = c.keep ? QStringLiteral("before") : c.references ? refsOf(cells) : cells.join(QString());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), want);
@@ -756,7 +756,7 @@ TEST_P(SettingsNotOursInTheWindow, StaysByteIdenticalAndTheUsersOwnFileIsWritten
     for (int start = 1; start <= 2; ++start) {
         TestPlatform platform;
         MainWindowOptions o = TestWindowOptions(db.path(), given, platform);
-        o.settingsFallbackPath = own;
+        o.settingsFiles.fallback = own;
         MainWindow form(o);
         // Said at the first start only.
         EXPECT_EQ(form.lastNotice().contains(own), start == 1) << start << " " << form.lastNotice().toStdString();

@@ -156,7 +156,7 @@ TEST(GlyphMenu, VariantGridEntriesActOnTheVariant)
     f.locate(Column::Ucs, "U+5B66");
     f.form->showVariantsOfCurrentGlyph();
     ASSERT_TRUE(f.variants.isVisible());
-    f.variants.grid->moveTo(1); // 學
+    Part<GlyphGridView>(f.variants, "variantGrid")->moveTo(1); // 學
     auto menu = f.form->contextMenu(MainWindow::MenuSite::VariantGrid);
     f.entry(*menu, "copyGlyphReferences")->trigger();
     EXPECT_EQ(f.clip(), QStringLiteral("&#x5B78;"));
@@ -244,10 +244,10 @@ TEST(Keyboard, TabGoesOnIntoTheVariantGridAndBack)
     f.form->showVariantsOfCurrentGlyph();
     Part<GlyphGridView>(*f.form, "glyphGrid")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Tab);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.variants.grid->hasFocus(); }, 10000));
-    QTest::keyClick(f.variants.grid, Qt::Key_Tab);
-    EXPECT_TRUE(f.variants.copyButton->hasFocus());
-    QTest::keyClick(f.variants.copyButton, Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Part<GlyphGridView>(f.variants, "variantGrid")->hasFocus(); }, 10000));
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_Tab);
+    EXPECT_TRUE(Part<QToolButton>(f.variants, "copyButton")->hasFocus());
+    QTest::keyClick(Part<QToolButton>(f.variants, "copyButton"), Qt::Key_Tab);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Part<ClickableIcon>(*f.form, "mjSearchIcon"); }, 10000));
 }
 
@@ -346,8 +346,8 @@ TEST(Zoom, CtrlPlusAndWheelZoomKeepingTheLayoutRuleAndTheSizeIsKept)
     // hentaigana pairs stay pairs at every size
     f.listHentaigana("か");
     EXPECT_EQ(g->model()->columnCount(), 2);
-    QTest::keyClick(f.variants.grid, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(f.variants.grid->zoomedCell(), 40);
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(Part<GlyphGridView>(f.variants, "variantGrid")->zoomedCell(), 40);
 
     const QString settings = f.settingsDir.filePath(QStringLiteral("glyvant.ini"));
     f.form->close();
@@ -357,7 +357,7 @@ TEST(Zoom, CtrlPlusAndWheelZoomKeepingTheLayoutRuleAndTheSizeIsKept)
     again.setVariantWindow(&variants);
     EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->zoomedCell(), 123);
     EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->model()->columnCount(), 3);
-    EXPECT_EQ(variants.grid->zoomedCell(), 40);
+    EXPECT_EQ(Part<GlyphGridView>(variants, "variantGrid")->zoomedCell(), 40);
     QTest::keyClick(Part<GlyphGridView>(again, "glyphGrid"), Qt::Key_0, Qt::ControlModifier);
     EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->zoomedCell(), 82);
     EXPECT_EQ(Part<GlyphGridView>(again, "glyphGrid")->model()->columnCount(), 5);
@@ -378,7 +378,7 @@ TEST(CopyMessage, EveryCopyFromTheWindowSaysWhatWentWhere)
     // the variant window's copy shows in the main window too
     f.locate(Column::Ucs, "U+5B66");
     f.form->showVariantsOfCurrentGlyph();
-    f.variants.copyButton->click();
+    Part<QToolButton>(f.variants, "copyButton")->click();
     EXPECT_EQ(Part<CopyToast>(*f.form, "CopyToast")->notice().codes, QStringLiteral("U+5B66"));
 }
 

@@ -343,7 +343,7 @@ TEST(KeysHeld, ButtonReadsTheStateOfItsOwnClick)
     QTemporaryDir dir;
     MainWindowOptions o;
     o.databasePath = db.path();
-    o.settingsPath = dir.filePath(QStringLiteral("glyvant.ini"));
+    o.settingsFiles.write = dir.filePath(QStringLiteral("glyvant.ini"));
     o.showErrors = false;
     MainWindow form(o);
     form.show();

@@ -51,7 +51,7 @@ TEST(VariantOpener, OnlyShiftCtrlClickOrADropOpens)
         EXPECT_EQ(f.variants.isVisible(), c.opens) << KeysText(c.held);
         if (c.opens) {
             EXPECT_EQ(f.shown(), (QStringList{"学", "學", "斈"}));
-            EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+5B66")); // the base is selected
+            EXPECT_EQ(Part<QLineEdit>(f.variants, "codeLine")->text(), QStringLiteral("U+5B66")); // the base is selected
         }
     }
     // a glyph dragged onto the variant window: keys not looked at
@@ -63,7 +63,7 @@ TEST(VariantOpener, OnlyShiftCtrlClickOrADropOpens)
 TEST(VariantOpener, GlyphDraggedOntoTheVariantGridListsItsVariants)
 {
     VariantFixture f;
-    EXPECT_EQ(dragdrop::drop(f.variants.grid, DropSite::GlyphGrid, QStringLiteral("学")), DropSite::VariantGrid);
+    EXPECT_EQ(dragdrop::drop(Part<GlyphGridView>(f.variants, "variantGrid"), DropSite::GlyphGrid, QStringLiteral("学")), DropSite::VariantGrid);
     // the main grid hears where its drag ended
     emit Part<GlyphGridView>(*f.form, "glyphGrid")->dragEnded(DropSite::VariantGrid);
     EXPECT_TRUE(f.variants.isVisible());
@@ -78,8 +78,8 @@ TEST(VariantOpener, EmptyCellAndCharacterWithoutVariants)
     f.clickCurrentGlyph();
     EXPECT_TRUE(f.variants.isVisible());
     EXPECT_EQ(f.variants.count(), 0);
-    EXPECT_TRUE(f.variants.codeLine->text().isEmpty());
-    EXPECT_FALSE(f.variants.copyButton->isEnabled());
+    EXPECT_TRUE(Part<QLineEdit>(f.variants, "codeLine")->text().isEmpty());
+    EXPECT_FALSE(Part<QToolButton>(f.variants, "copyButton")->isEnabled());
     f.variants.copySelected(); // nothing to copy: nothing happens
     EXPECT_TRUE(f.variants.lastWarning().isEmpty());
 }
@@ -88,28 +88,28 @@ TEST(VariantWindow, CopyInEveryState)
 {
     VariantFixture f;
     f.variants.showVariants({QStringLiteral("©"), QString::fromUtf8("𠮟"), QStringLiteral("学")}, QString::fromUtf8("𠮟"));
-    EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+20B9F"));
+    EXPECT_EQ(Part<QLineEdit>(f.variants, "codeLine")->text(), QStringLiteral("U+20B9F"));
     QClipboard *cb = QGuiApplication::clipboard();
-    f.variants.copyButton->click();
+    Part<QToolButton>(f.variants, "copyButton")->click();
     EXPECT_EQ(cb->text(), QString::fromUtf8("𠮟"));
     f.platform.held = Qt::ShiftModifier;
-    f.variants.copyButton->click();
+    Part<QToolButton>(f.variants, "copyButton")->click();
     EXPECT_EQ(cb->text(), QStringLiteral("&#x20B9F;"));
     f.platform.held = {};
-    QTest::keyClick(f.variants.grid, Qt::Key_A);
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_A);
     EXPECT_TRUE(f.variants.selectedAll());
-    QTest::keyClick(f.variants.grid, Qt::Key_C);
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_C);
     EXPECT_EQ(cb->text(), QString::fromUtf8("©𠮟学"));
     f.platform.held = Qt::ShiftModifier;
-    QTest::keyClick(f.variants.grid, Qt::Key_C, Qt::ShiftModifier); // Shift held with the key
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_C, Qt::ShiftModifier); // Shift held with the key
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
     f.platform.held = {};
     f.variants.showVariants({QStringLiteral("©")}, QStringLiteral("©"));
     EXPECT_FALSE(f.variants.selectedAll()); // a new listing never starts selected
-    EXPECT_EQ(f.variants.codeLine->text(), QStringLiteral("U+00A9"));
-    QTest::keyClick(f.variants.grid, Qt::Key_C); // C alone copies nothing
+    EXPECT_EQ(Part<QLineEdit>(f.variants, "codeLine")->text(), QStringLiteral("U+00A9"));
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_C); // C alone copies nothing
     EXPECT_EQ(cb->text(), QStringLiteral("&#x00A9;&#x20B9F;&#x5B66;"));
-    QTest::keyClick(f.variants.grid, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(cb->text(), QStringLiteral("©"));
 }
 
@@ -118,7 +118,7 @@ TEST(VariantWindow, EscapeInEitherGridHides)
     VariantFixture f;
     f.form->showVariantsOfCurrentGlyph();
     ASSERT_TRUE(f.variants.isVisible());
-    QTest::keyClick(f.variants.grid, Qt::Key_Escape);
+    QTest::keyClick(Part<GlyphGridView>(f.variants, "variantGrid"), Qt::Key_Escape);
     EXPECT_FALSE(f.variants.isVisible());
     f.form->showVariantsOfCurrentGlyph();
     QTest::keyClick(Part<GlyphGridView>(*f.form, "glyphGrid"), Qt::Key_Escape);
@@ -146,6 +146,6 @@ TEST(VariantWindow, DroppedVariantIsSearched)
     EXPECT_EQ(f.current(), QStringLiteral("MJ028002"));
     EXPECT_TRUE(dragdrop::accepts(Part<GlyphGridView>(*f.form, "glyphGrid"), DropSite::VariantGrid));
     EXPECT_FALSE(dragdrop::accepts(Part<GlyphGridView>(*f.form, "glyphGrid"), DropSite::GlyphGrid));
-    EXPECT_TRUE(dragdrop::accepts(f.variants.grid, DropSite::GlyphGrid));
-    EXPECT_FALSE(dragdrop::accepts(f.variants.grid, DropSite::VariantGrid));
+    EXPECT_TRUE(dragdrop::accepts(Part<GlyphGridView>(f.variants, "variantGrid"), DropSite::GlyphGrid));
+    EXPECT_FALSE(dragdrop::accepts(Part<GlyphGridView>(f.variants, "variantGrid"), DropSite::VariantGrid));
 }

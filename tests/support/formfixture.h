@@ -39,7 +39,7 @@ inline MainWindowOptions TestWindowOptions(const QString &databasePath, const QS
 {
     MainWindowOptions o;
     o.databasePath = databasePath;
-    o.settingsPath = settingsPath;
+    o.settingsFiles.write = settingsPath;
     o.platform = &platform;
     o.showErrors = false;
     return o;

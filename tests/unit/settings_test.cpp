@@ -43,6 +43,36 @@ TEST_F(SettingsTest, FirstLoadCreatesByteOrderMarkOnlyAndGivesDefaults)
     EXPECT_EQ(s.Text, QStringLiteral("9089"));
 }
 
+TEST_F(SettingsTest, EverySectionKeptInOneWriteWithWhatElseTheFileHolds)
+{
+    writeUtf16(path(), QStringLiteral("[Lookup]\r\nChiseBaseURL=https://chise.example.org\r\n"
+                                      "[RemoteDesktop]\r\nRestoreToken=given-by-the-desktop\r\n[Other]\r\nKey=keep\r\n"));
+    StoredSettings s = LoadStoredSettings(path());
+    EXPECT_EQ(s.lookup.ChiseBaseURL, QStringLiteral("https://chise.example.org"));
+    EXPECT_EQ(s.restoreToken, QStringLiteral("given-by-the-desktop"));
+    s.window = {10, 20, 600, QStringLiteral("邉"), true};
+    s.panel = {true, QSize(400, 500)};
+    s.zoom = {100, 50};
+    s.cellCode = CellCode::MJCode;
+    s.lookup.ChiseBaseURL = QStringLiteral("https://elsewhere.example.org"); // never written
+    s.restoreToken.clear();                                                  // written only when given
+    ASSERT_TRUE(SaveStoredSettings(path(), s));
+    const StoredSettings back = LoadStoredSettings(path());
+    EXPECT_EQ(back.window.Left, 10);
+    EXPECT_EQ(back.window.Top, 20);
+    EXPECT_EQ(back.window.Height, 600);
+    EXPECT_EQ(back.window.Text, QStringLiteral("邉"));
+    EXPECT_TRUE(back.panel.open);
+    EXPECT_EQ(back.panel.size, QSize(400, 500));
+    EXPECT_EQ(back.zoom.glyphCell, 100);
+    EXPECT_EQ(back.zoom.variantCell, 50);
+    EXPECT_EQ(back.cellCode, CellCode::MJCode);
+    EXPECT_EQ(back.lookup.ChiseBaseURL, QStringLiteral("https://chise.example.org"));
+    EXPECT_EQ(back.restoreToken, QStringLiteral("given-by-the-desktop"));
+    bool found = false;
+    EXPECT_EQ(ReadProfileString(ReadSettingsText(path()), "Other", "Key", &found), QStringLiteral("keep"));
+}
+
 TEST_F(SettingsTest, RoundTripKeepsJapaneseTextAndOtherContent)
 {
     writeUtf16(path(), QStringLiteral("[Other]\r\nKey=keep\r\n"));
@@ -119,17 +149,16 @@ TEST_F(SettingsTest, SavingIntoAFolderThatIsNotThereFails)
 
 TEST_F(SettingsTest, PathBesideProgramOrInConfigFolder)
 {
-    EXPECT_EQ(SettingsFilePath(dir.filePath("glyvant"), "/cfg"), dir.filePath("glyvant.ini"));
-    EXPECT_EQ(SettingsFilePath(dir.filePath("glyvant.exe"), "/cfg"), dir.filePath("glyvant.ini"));
-    EXPECT_EQ(SettingsFilePath(QStringLiteral("/proc/no-such-dir/glyvant"), "/cfg"), QStringLiteral("/cfg/glyvant.ini"));
+    EXPECT_EQ(ChooseSettingsFiles(dir.filePath("glyvant"), "/cfg").write, dir.filePath("glyvant.ini"));
+    EXPECT_EQ(ChooseSettingsFiles(dir.filePath("glyvant.exe"), "/cfg").write, dir.filePath("glyvant.ini"));
+    EXPECT_EQ(ChooseSettingsFiles(QStringLiteral("/proc/no-such-dir/glyvant"), "/cfg").write, QStringLiteral("/cfg/glyvant.ini"));
 }
 
 TEST_F(SettingsTest, LookupAddressesAreSettingsButOnlyWebAddresses)
 {
     writeUtf16(path(), QStringLiteral("[Lookup]\r\nUnihanBaseURL=https://unihan.example.org/\r\n"
                                       "WiktionaryBaseURL=file:///usr/bin\r\nChiseBaseURL=javascript:alert(1)\r\n"));
-    LookupBases b;
-    LoadLookupBases(path(), b);
+    const LookupBases b = LoadStoredSettings(path()).lookup;
     EXPECT_EQ(b.UnihanBaseURL, QStringLiteral("https://unihan.example.org"));
     EXPECT_EQ(b.WiktionaryBaseURL, QStringLiteral("https://ja.wiktionary.org"));
     EXPECT_EQ(b.ChiseBaseURL, QStringLiteral("https://www.chise.org"));
@@ -171,8 +200,7 @@ TEST_P(SettingsLineEnds, FileIsUpdatedInPlaceWithOneSection)
     const QString text = text16(path);
     EXPECT_EQ(text.count(QStringLiteral("[MainForm]")), 1);
     EXPECT_EQ(text.count(QStringLiteral("Left=")), 1);
-    LookupBases b;
-    LoadLookupBases(path, b);
+    const LookupBases b = LoadStoredSettings(path).lookup;
     EXPECT_EQ(b.UnihanBaseURL, QStringLiteral("https://unihan.example.org"));
 }
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsLineEnds,
@@ -314,8 +342,7 @@ TEST_F(SettingsTest, ReadOnlyFileBesideTheProgramIsReadUntilTheUserHasAFile)
         if (!PrepareSettingsWrite(f, &error) || !SaveWindowSettings(f.write, WindowSettings{1, 2, 300, "x"}, &error))
             out << "save: " + error;
         out << expectEq("cfg mode", mode(cfg), "700") << expectEq("cfg/glyvant mode", mode(cfg + "/glyvant"), "700");
-        LookupBases b;
-        LoadLookupBases(f.write, b);
+        const LookupBases b = LoadStoredSettings(f.write).lookup;
         out << expectEq("lookup kept", b.ChiseBaseURL, "https://chise.example.org");
         // from then on the user's own file is read and written
         const SettingsFiles g = ChooseSettingsFiles(bin + "/glyvant", cfg + "/glyvant");
@@ -370,8 +397,7 @@ TEST_F(SettingsTest, LookupAddressesOfASaneLengthOnly)
     };
     for (const Case &c : cases) {
         writeUtf16(path(), QStringLiteral("[Lookup]\r\nUnihanBaseURL=") + c.value + QStringLiteral("\r\n"));
-        LookupBases b;
-        LoadLookupBases(path(), b);
+        const LookupBases b = LoadStoredSettings(path()).lookup;
         EXPECT_EQ(b.UnihanBaseURL, c.taken ? c.value : LookupBases().UnihanBaseURL) << c.name;
     }
 }

@@ -1,0 +1,185 @@
+// The copies, insertions and look-ups of a glyph with their form given,
+// and the context menu that offers them.
+#include "mainwindow.h"
+
+#include "glyphgridview.h"
+#include "copytoast.h"
+#include "infopanel.h"
+#include "labelstyle.h"
+#include "platform.h"
+#include "variantwindow.h"
+#include "widgets.h"
+
+#include <QMenu>
+
+namespace {
+QString cellCodeName(CellCode code)
+{
+    return code == CellCode::Selector ? QStringLiteral("異体字セレクタ")
+           : code == CellCode::MJCode ? QStringLiteral("MJ コード")
+                                      : QStringLiteral("表示しない");
+}
+
+// "text<TAB>key": menus show the part after the tab as the key's label.
+QString withKey(const QString &text, const QString &key) { return key.isEmpty() ? text : text + QLatin1Char('\t') + key; }
+
+bool isLookup(DoubleClickAction action)
+{
+    return action == DoubleClickAction::Unihan || action == DoubleClickAction::Wiktionary
+           || action == DoubleClickAction::Chise;
+}
+}
+
+void MainWindow::copyCurrent(GlyphPart part, TextForm form)
+{
+    if (results.count() == 0)
+        return;
+    guarded([&] {
+        copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
+                          glyphGrid->currentEntry(), part, form));
+    });
+}
+
+void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
+{
+    results.setAllSelected(false);
+    const auto k = glyphGrid->currentEntry();
+    if (action == DoubleClickAction::Nothing || !k)
+        return;
+    guarded([&] {
+        const GlyphEntry &entry = results.entries()[size_t(*k)];
+        if (isLookup(action)) {
+            platform->openUrl(LookupURL(action, entry, saved.lookup));
+            return;
+        }
+        QList<QWidget *> ours{this};
+        if (variantWindow)
+            ours << variantWindow;
+        pendingInsertion = InsertionText(action, entry);
+        platform->insertText(pendingInsertion, ours);
+    });
+}
+
+void MainWindow::actOnVariant(DoubleClickAction action)
+{
+    const auto k = variantWindow ? variantWindow->currentEntry() : std::nullopt;
+    if (!k)
+        return;
+    guarded([&] {
+        const GlyphEntry &entry = variantWindow->model().entries()[size_t(*k)];
+        if (isLookup(action)) {
+            platform->openUrl(LookupURL(action, entry, saved.lookup));
+            return;
+        }
+        pendingInsertion = InsertionText(action, entry);
+        platform->insertText(pendingInsertion, {this, variantWindow});
+    });
+}
+
+void MainWindow::announceCopy(const QString &text, CopyTarget target)
+{
+    copyToast->showNotice(copyNotice(text, target));
+}
+
+std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
+{
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setFont(uiFont(12));
+    auto add = [&menu](const char *name, const QString &text, const QString &key, auto &&fn) {
+        QAction *a = menu->addAction(withKey(text, key));
+        a->setObjectName(QLatin1String(name));
+        QObject::connect(a, &QAction::triggered, a, fn);
+        return a;
+    };
+    const QString dbl = QStringLiteral("ダブルクリック");
+    // What an insertion does on this desktop, not what it does elsewhere.
+    auto inserts = [this](const QString &paste) { return InsertionEntryText(paste, platform->insertion()); };
+    // The view setting: which code each cell shows over its glyph; the
+    // entry names the one it switches to.
+    auto addCellCodeEntry = [&] {
+        menu->addSeparator();
+        add("cellCode", QStringLiteral("字形ごとのコード表示 : ") + cellCodeName(NextCellCode(saved.cellCode)),
+            QStringLiteral("Ctrl+T"), [this] { setCellCode(NextCellCode(saved.cellCode)); });
+    };
+    // The key opens and closes the panel; so does the entry.
+    const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
+    if (site == MenuSite::VariantGrid) {
+        add("copyGlyph", QStringLiteral("この文字をコピー"), QStringLiteral("Ctrl+C"),
+            [this] { variantWindow->copyAs(TextForm::Characters); });
+        add("copyGlyphReferences", QStringLiteral("&&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
+            [this] { variantWindow->copyAs(TextForm::References); });
+        menu->addSeparator();
+        add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), QString(),
+            [this] { actOnVariant(DoubleClickAction::InsertGlyph); });
+        add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QString(),
+            [this] { actOnVariant(DoubleClickAction::InsertReferences); });
+        menu->addSeparator();
+        add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Unihan); });
+        add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Wiktionary); });
+        add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QString(),
+            [this] { actOnVariant(DoubleClickAction::Chise); });
+        menu->addSeparator();
+        add("searchVariant", QStringLiteral("この文字を検索"), QStringLiteral("字形の一覧へドラッグ"), [this] {
+            if (const auto k = variantWindow->currentEntry()) {
+                searchBox->setText(variantWindow->model().entries()[size_t(*k)].glyph);
+                runSearch(SearchTrigger::Drop);
+            }
+        });
+        add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
+            infoSource = MenuSite::VariantGrid;
+            toggleInfoPanel();
+        });
+        return menu;
+    }
+    add("copyGlyph", QStringLiteral("選択文字をコピー"), QStringLiteral("Ctrl+C"),
+        [this] { copyCurrent(GlyphPart::Glyph, TextForm::Characters); });
+    add("copyGlyphReferences", QStringLiteral("選択文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+C"),
+        [this] { copyCurrent(GlyphPart::Glyph, TextForm::References); });
+    add("copyBase", QStringLiteral("基底文字をコピー"), QStringLiteral("Ctrl+B"),
+        [this] { copyCurrent(GlyphPart::Base, TextForm::Characters); });
+    add("copyBaseReferences", QStringLiteral("基底文字を &&#x…; 形式でコピー"), QStringLiteral("Ctrl+Shift+B"),
+        [this] { copyCurrent(GlyphPart::Base, TextForm::References); });
+    menu->addSeparator();
+    add("insertGlyph", inserts(QStringLiteral("前のウィンドウに貼り付け")), dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertGlyph); });
+    add("insertBase", inserts(QStringLiteral("基底文字を前のウィンドウに貼り付け")), QStringLiteral("Ctrl+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertBase); });
+    add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QStringLiteral("Shift+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::InsertReferences); });
+    menu->addSeparator();
+    add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QStringLiteral("Alt+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Unihan); });
+    add("lookupWiktionary", QStringLiteral("ウィクショナリーで調べる"), QStringLiteral("Alt+Shift+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Wiktionary); });
+    add("lookupChise", QStringLiteral("CHISE 文字ブラウザで調べる"), QStringLiteral("Alt+Ctrl+") + dbl,
+        [this] { actOnCurrentGlyph(DoubleClickAction::Chise); });
+    add("openMJSearch", QStringLiteral("MJ文字情報検索サービスを開く"), QStringLiteral("左上のアイコンをクリック"),
+        [this] { openMJSearch(); });
+    menu->addSeparator();
+    add("showVariants", QStringLiteral("異体字を表示"), QStringLiteral("Shift+Ctrl+クリック"),
+        [this] { showVariantsOfCurrentGlyph(); });
+    add("showInfo", infoEntry, QStringLiteral("Ctrl+I"), [this] {
+        infoSource = MenuSite::GlyphGrid;
+        toggleInfoPanel();
+    });
+    addCellCodeEntry();
+    const bool hasGlyph = glyphGrid->currentEntry().has_value();
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode"))
+            a->setEnabled(hasGlyph || results.allSelected());
+    if (!variantWindow)
+        menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);
+    return menu;
+}
+
+void MainWindow::openMenu(MenuSite site, const QPoint &globalPos)
+{
+    QMenu *menu = contextMenu(site).release();
+    menu->setObjectName(QStringLiteral("glyphMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+    if (!menu->actions().isEmpty() && menu->actions().front()->isEnabled())
+        menu->setActiveAction(menu->actions().front()); // the keyboard starts at the first entry
+}
