@@ -20,6 +20,8 @@ for tool in kwin_wayland pipewire setpriv dbus-run-session; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
 done
 [ -x /usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde ] || { echo "missing xdg-desktop-portal-kde"; exit 77; }
+[ -f /usr/lib/x86_64-linux-gnu/qt5/plugins/platforms/libqwayland-generic.so ] || { echo "missing qtwayland5"; exit 77; }
+[ -x "$kwinkeys" ] || { echo "missing bench_kwinkeys (built where plasma-wayland-protocols is installed)"; exit 77; }
 
 work=$(mktemp -d)
 chmod 755 "$work"
