@@ -88,7 +88,7 @@ typed_v() { keys click 300 100 press v; [ "$(lines)" -ge 1 ]; }
 wait_until 20 typed_v && echo "keys reach the $field text field" || { echo "keys do not reach the text field: the insertion below has no confirmed target"; shot target; }
 platform=()
 [ "$mode" = native ] && platform=(-platform wayland)
-(cd "$work/bin" && QT_LOGGING_RULES="glyvant.platform.info=true" QT_MESSAGE_PATTERN='%{category}: %{message}' \
+(cd "$work/bin" && QT_LOGGING_RULES="glyvant.platform.info=true" QT_MESSAGE_PATTERN='%{time boot} %{category}: %{message}' \
   exec ./glyvant "${platform[@]}") >"$work/glyvant.log" 2>&1 &
 pids+=($!)
 decided() { grep -q "insertion path after the start" "$work/glyvant.log"; }
@@ -113,7 +113,7 @@ wait_until 10 dialog
 # Its switch "Allow remote interaction" has the keyboard; then Share (Alt+S).
 shot consent-dialog
 keys wait 1 press space combo alt s
-outcome() { grep -qE "insertion( \(remote desktop portal\))?: " "$work/glyvant.log"; }
+outcome() { grep -qE ": insertion( \(remote desktop portal\))?: " "$work/glyvant.log"; }
 wait_until 20 outcome
 # The grid's first glyph: U+9089 with its selector (U+E01xx), in UTF-8.
 landed() { [ "$(tail -1 "$out")" != "$before" ] && tail -1 "$out" | od -An -tx1 | tr -d ' \n' | grep -q e98289f3a084; }
@@ -121,6 +121,8 @@ wait_until 10 landed && echo "pasted: the field's text has the glyph with its se
 shot after-insertion
 echo "--- the insertion"
 grep -E "remote desktop portal|insertion" "$work/glyvant.log" | tail -6
+echo "the field, meanwhile:"
+grep -E " (active|inactive|text)$" "$work/target.log" | tail -4
 echo "the text field's last line, in UTF-8:"
 tail -1 "$out"
 tail -1 "$out" | od -An -tx1 | tr -s ' '
@@ -129,7 +131,7 @@ keys click 300 100
 (cd "$work/bin" && timeout 30 ./glyvant "${platform[@]}" >"$work/second.log" 2>&1; echo "exit $?" >>"$work/second.log")
 cat "$work/second.log"
 if [ "$field" = gtk ]; then
-  left() { [ "$(tail -1 "$work/target.log")" = inactive ]; }
+  left() { tail -1 "$work/target.log" | grep -q ' inactive$'; }
   wait_until 5 left && echo "the first window came forward (the field lost the focus)" || echo "the field kept the focus: the first window did not come forward"
 fi
 EOF

@@ -92,7 +92,7 @@ active() { windows | awk '$1 == 1' | cut -d' ' -f9-; }
 frame() { windows | awk -v t="$1" '$9 == t { print $3, $4, $5, $6; exit }'; }
 shot() { [ -z "${SHOTS_DIR:-}" ] || /usr/bin/python3 "$here/kwinshot.py" "$SHOTS_DIR/kwin-$mode-$1.png" >/dev/null; }
 log="$work/glyvant.log"
-outcomes() { grep -cE "insertion( \(remote desktop portal\))?: " "$log"; }
+outcomes() { grep -cE ": insertion( \(remote desktop portal\))?: " "$log"; }
 
 # Where the user was typing: a GTK field, a Wayland window.
 out="$work/typed"
@@ -140,7 +140,7 @@ insert() {
   fi
   ended() { [ "$(outcomes)" -gt "$n" ]; }
   wait_until 30 ended || echo "no outcome logged"
-  echo "logged: $(grep -E "insertion( \(remote desktop portal\))?: " "$log" | tail -1)"
+  echo "logged: $(grep -E ": insertion( \(remote desktop portal\))?: " "$log" | tail -1)"
   landed() { [ "$(tail -1 "$file")" != "$before" ] && tail -1 "$file" | od -An -tx1 | tr -d ' \n' | grep -q e98289f3a084; }
   if wait_until 10 landed; then
     echo "the field received: $(tail -1 "$file") ($(tail -1 "$file" | od -An -tx1 | tr -s ' '))"

@@ -362,16 +362,18 @@ void RemoteDesktopPortal::sendNextKey()
     const auto [code, pressed] = pendingKeys.takeFirst();
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeycode"));
     call << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap() << code << pressed;
-    // One connection keeps its calls in order; the answers only matter for the log.
     auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(call, timing.callMs), this);
-    connect(watch, &QDBusPendingCallWatcher::finished, this, [code](QDBusPendingCallWatcher *w) {
+    connect(watch, &QDBusPendingCallWatcher::finished, this, [this, code](QDBusPendingCallWatcher *w) {
         w->deleteLater();
         if (w->isError())
             qCWarning(lcPlatform).noquote() << "remote desktop portal: key" << code << "failed:" << w->error().message();
+        // The next key once the desktop has answered for this one, and the
+        // gap after that: a busy desktop answers late, and a Ctrl+V sent
+        // while its window switcher still held the keyboard reached the
+        // window as a plain v. The last release is followed by the same
+        // wait: whatever comes next (a focus check, the Ctrl+V) waits too.
+        keyTimer.start(timing.keyGapMs);
     });
-    // The last release is followed by the same gap: whatever comes next
-    // (a focus check, the Ctrl+V) waits until the keys have been handled.
-    keyTimer.start(timing.keyGapMs);
 }
 
 void RemoteDesktopPortal::closeSession()

@@ -23,8 +23,9 @@ struct PortalTiming {
     int callMs = 5000;      // one portal call, consent dialog excluded
     int consentMs = 120000; // the user reading and answering the dialog
     int settleMs = 250;     // from ours losing the keyboard to the Ctrl+V
-    // Between two key events: sent back to back, a V could reach the window
-    // before the Ctrl it goes with (measured on GNOME 43: a plain v typed).
+    // From the desktop's answer for one key event to the next event: sent
+    // back to back, a V could reach the window before the Ctrl it goes with
+    // (measured on GNOME 43: a plain v typed).
     int keyGapMs = 40;
 };
 
@@ -95,8 +96,9 @@ private:
     // A portal method that answers through a Request object.
     void request(const QString &method, const QList<QVariant> &leading, QVariantMap options, int timeoutMs,
                  std::function<void(uint code, const QVariantMap &results)> done);
-    // Presses the keys in order and releases them in reverse, one event per
-    // keyGapMs; then goes on with next.
+    // Presses the keys in order and releases them in reverse, each event
+    // keyGapMs after the desktop answered for the one before; then goes on
+    // with next.
     void keys(std::initializer_list<int> pressThenRelease, std::function<void()> next);
     void sendNextKey();
     void closeSession();

@@ -295,6 +295,21 @@ TEST_F(Portal, AVersionOnePortalIsAskedWithoutPersistence)
     EXPECT_EQ(asked.count(), 1) << "a token the portal cannot take shows the dialog again";
 }
 
+// A busy desktop answers late: no key event goes out before the one before
+// it has been answered, or a V may overtake its Ctrl.
+TEST_F(Portal, EachKeyWaitsForTheDesktopsAnswerToTheOneBefore)
+{
+    startStandin({QStringLiteral("--key-answer-ms"), QStringLiteral("60")});
+    RemoteDesktopPortal portal(*bus, host, quick());
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
+    ASSERT_TRUE(keysArrive(12));
+    const QList<QJsonObject> sent = callsOf(QStringLiteral("NotifyKeyboardKeycode"));
+    for (qsizetype i = 1; i < sent.size(); ++i)
+        EXPECT_GE(sent[i].value(QStringLiteral("t")).toDouble(), sent[i - 1].value(QStringLiteral("answered")).toDouble())
+            << "key event " << i << " went out before the answer to the one before";
+    EXPECT_EQ(keys(), kAltTab + kCtrlV + kAltTab);
+}
+
 // The program's whole way to the portal, as a Wayland window takes it.
 TEST_F(Portal, TheProgramCopiesOnceForAnInsertion)
 {
