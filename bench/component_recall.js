@@ -64,7 +64,7 @@ function score(charsFile, inputsFile, oursFile, peerFile, oldFile) {
   const universe = new Set(lines(charsFile).map((l) => l.split('|')[0]));
   const inputs = lines(inputsFile), ours = lines(oursFile), theirs = lines(peerFile), old = lines(oldFile);
   let both = 0, oursN = 0, peerN = 0, lost = 0, recallSum = 0, precisionSum = 0, recallN = 0, precisionN = 0;
-  const worst = [];
+  const losses = [], differences = [];
   inputs.forEach((text, i) => {
     const a = new Set([...ours[i]]);
     const b = new Set([...theirs[i]].filter((c) => universe.has(c)));
@@ -74,19 +74,23 @@ function score(charsFile, inputsFile, oursFile, peerFile, oldFile) {
     if (a.size) { precisionSum += common / a.size; precisionN++; }
     if (old.length) {
       const gone = [...old[i]].filter((c) => !a.has(c));
-      if (gone.length) { lost++; worst.push(`${text}: no longer finds ${gone.slice(0, 10).join('')}`); }
+      if (gone.length) { lost++; losses.push(`${text}: no longer finds ${gone.slice(0, 10).join('')}`); }
     }
     const missed = [...b].filter((c) => !a.has(c)), extra = [...a].filter((c) => !b.has(c));
+    // What the input costs the two means, to list the costliest first.
+    const cost = (b.size ? missed.length / b.size : 0) + (a.size ? extra.length / a.size : 0);
     if (missed.length || extra.length)
-      worst.push(`${text}: missed ${missed.slice(0, 10).join('')} (${missed.length}), extra ${extra.slice(0, 10).join('')} (${extra.length})`);
+      differences.push({cost, line: `${text}: missed ${missed.slice(0, 10).join('')} (${missed.length}), extra ${extra.slice(0, 10).join('')} (${extra.length})`});
   });
+  differences.sort((x, y) => y.cost - x.cost);
   const f = (x) => x.toFixed(3);
   console.log(`inputs ${inputs.length}; found by us ${oursN}, by the peer ${peerN}, by both ${both}`);
   console.log(`recall ${f(both / peerN)} (mean per input ${f(recallSum / recallN)})`);
   console.log(`precision ${f(both / oursN)} (mean per input ${f(precisionSum / precisionN)})`);
   if (old.length) console.log(`inputs whose earlier finds are not all found now: ${lost}`);
-  console.log('differences:');
-  for (const w of worst.slice(0, 40)) console.log('  ' + w);
+  for (const w of losses) console.log('  ' + w);
+  console.log('differences, costliest first:');
+  for (const d of differences) console.log(`  ${d.cost.toFixed(3)} ${d.line}`);
 }
 
 const [step, ...args] = process.argv.slice(2);

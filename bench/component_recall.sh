@@ -8,6 +8,13 @@
 # With OLD_DATABASE, also counts the inputs whose earlier finds the current
 # database no longer finds. The peer's answers are compared over the MJ base
 # characters only. Needs node and npm (the set-up installs them).
+# The peer reads every description down to strokes and finds a typed part
+# wherever its strokes occur, so it counts shapes that descriptions cannot
+# tell apart as one (士 and 土, 由 and 田, 末 and 未, 䒑 and 艹, 丄 and the top
+# of 亠) and finds strokes inside parts kept whole here (亅 in 氵, 乙 in 刂);
+# it does not fold a side form into a full form typed for it (阝 and 邑, 𤣩
+# and 玉, ⺊ and 卜), and it takes all parts from one description. Those
+# differences stay; the list of differences shows them.
 set -euo pipefail
 build=${1:?usage: component_recall.sh BUILD_DIR [OLD_DATABASE]}
 old=${2:-}

@@ -261,6 +261,36 @@ TEST_F(MakeDbTest, PartsFollowTheSideOfTheirFormAndLeaveApproximationsOut)
     EXPECT_EQ(rows(db, "select count(*) as n from partstroke where part in (select ucsnum from mj)", {"n"}), QStringList{"0"});
 }
 
+// Forms of a radical written as characters of their own count as the
+// radical where the variant tables or the characters holding them say so.
+TEST_F(MakeDbTest, PartsCountTheVariantAndPositionFormsOfARadical)
+{
+    FixtureDb parts{"fake-mojidata.sql", "fake-mojidata-variants.sql"};
+    const MakeDbRun r = makedb({"--mojidata", parts.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    EXPECT_EQ(rows(db, "select char(form) as f, char(part) as p from partform where form in "
+                       "(unicode('户'),unicode('戸'),unicode('𤣩'),unicode('䒑'),unicode('𫠓'),unicode('𡰣')) "
+                       "order by form, part", {"f", "p"}),
+              (QStringList{"户|戶", "戸|戶", "𤣩|玉"}));
+    const std::pair<const char *, QStringList> cases[] = {
+        // variants: any of 户 戸 戶 finds the others
+        {"戶方", {"MJ040000"}}, {"戸方", {"MJ040000"}}, {"户非", {"MJ040001"}}, {"户攵", {"MJ040002"}},
+        {"户户", {}},
+        // a form for one position
+        {"玉見", {"MJ040003"}}, {"𤣩里", {"MJ040004"}},
+        // 䒑 stays itself: 艸 finds neither 前 nor 立
+        {"艸月", {}}, {"䒑月", {"MJ040005"}}, {"艸亠", {}},
+        // part of a radical, or another character of its shape
+        {"鳥山", {}}, {"𫠓山", {"MJ040007"}}, {"尸弓", {}}, {"𡰣弓", {"MJ040008"}},
+    };
+    for (const auto &[typed, expect] : cases) {
+        const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);
+        EXPECT_EQ(hit ? hit->mjCodes : QStringList(), expect) << typed;
+    }
+}
+
 TEST_F(MakeDbTest, CheckTellsAnOlderDatabaseFromACurrentOne)
 {
     FixtureDb old({"schema.sql", "search.sql"});
@@ -492,6 +522,9 @@ TEST(FullDatabase, ComponentsFindFullAndSideFormsByEveryDescription)
         {"金同", "銅"}, {"水可", "河"}, {"示申", "神"}, {"艸化", "花"}, {"日月", "廟"},
         {"雨田", "電"}, {"艹化", "椛"}, {"木木木", "糜"}, {"氵可", "河"}, {"⺡可", "河"},
         {"言売", "読"}, {"手足", "捉"}, {"食反", "飯"}, {"辵首", "道"}, {"阜東", "陳"}, {"邑者", "都"},
+        // forms that descriptions write as characters of their own
+        {"王見", "現"}, {"玉里", "理"}, {"户斤", "所"}, {"麥面", "麺"}, {"歹匕", "𭭾"}, {"髙口", "高"},
+        {"巛言", "訓"},
     };
     for (const auto &[typed, expected] : cases) {
         const auto hit = findByOtherAddress(QString::fromUtf8(typed), db);

@@ -251,6 +251,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FullCase{"GrassCan", {"艹", "可"}, "苛", "", ""},
                       FullCase{"RainField", {"雨", "田"}, "電", "", ""},
                       FullCase{"TreeThrice", {"木", "木", "木"}, "森糜", "", ""},
+                      FullCase{"KingSee", {"王", "見"}, "現", "", ""},
+                      FullCase{"DoorAxe", {"户", "斤"}, "所", "", ""},
+                      FullCase{"WheatFace", {"麦", "面"}, "麺麵", "", ""},
                       FullCase{"HorseAndBird", {"馬", "鳥"}, "", "", ""}),
     [](const auto &info) { return std::string(info.param.name); });
 

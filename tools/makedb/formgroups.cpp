@@ -50,6 +50,113 @@ std::map<char32_t, std::vector<RadicalStroke>> readRadicalStrokes(Db &src)
     return m;
 }
 
+// Pairs of characters that a table of the source lists as one character
+// in either direction.
+std::set<std::pair<char32_t, char32_t>> readPairs(Db &src, const std::string &sql)
+{
+    std::set<std::pair<char32_t, char32_t>> pairs;
+    Stmt s(src, sql);
+    while (s.step()) {
+        const auto a = decodeUtf8(s.text(0));
+        auto b = decodeUtf8(s.text(1));
+        // Unihan writes the other character as U+XXXX, with a source after "<".
+        if (const std::string v = s.text(1); v.rfind("U+", 0) == 0) {
+            try {
+                b = {char32_t(std::stoul(v.substr(2, v.find('<') - 2), nullptr, 16))};
+            } catch (...) {
+                continue;
+            }
+        }
+        if (a.size() == 1 && b.size() == 1 && a[0] != b[0]) {
+            pairs.emplace(a[0], b[0]);
+            pairs.emplace(b[0], a[0]);
+        }
+    }
+    return pairs;
+}
+
+// The component forms of a radical that CJKVI lists and that descriptions
+// name as characters of their own, as (form, radical) pairs. A variant
+// (户 and 戸 of 戶, 麦 of 麥, 青 of 靑) counts where the koseki register,
+// Unicode's source separation or Unihan's z-variants also count it as the
+// same character; a form with fewer strokes than its radical is only a part
+// of it (𫠓 of 鳥), and one that CJKVI calls another character of the same
+// shape (𡰣 and 尸) is no form. A form for one position (𤣩 on the left of
+// 現 for 玉) counts where most of the characters whose descriptions name
+// it are filed under the radical: descriptions write the top of 前 and 立
+// as 䒑, which CJKVI lists as 艸 on top, and the top of 今 and 木 as 𠆢.
+std::vector<std::pair<char32_t, char32_t>> variantForms(Db &src, const std::map<int, char32_t> &full,
+                                                        const std::map<char32_t, std::vector<RadicalStroke>> &strokes)
+{
+    std::vector<std::pair<char32_t, char32_t>> out;
+    const auto same = readPairs(src, "select subject, object from \"kdpv_koseki/variant\" "
+                               "union all select subject, object from \"kdpv_ucs-scs/variant\" "
+                               "union all select UCS, value from unihan_each_kZVariant");
+    const auto otherCharacter = readPairs(src, "select subject, object from \"kdpv_cjkvi/non-cognate\"");
+    std::map<char32_t, int> radicalOf;
+    for (const auto &[number, c] : full)
+        radicalOf[c] = number;
+    struct Candidate {
+        char32_t form, radical;
+        int number;
+        bool variant;
+    };
+    std::vector<Candidate> candidates;
+    Stmt s(src, "select subject, object, comment from \"kdpv_cjkvi/radical-variant\" "
+                "where comment is not 'partial' order by rowid");
+    while (s.step()) {
+        const auto radical = decodeUtf8(s.text(0)), form = decodeUtf8(s.text(1));
+        const bool positional = !s.isNull(2) && !s.text(2).empty();
+        if (radical.size() != 1 || form.size() != 1 || !isIdeograph(form[0]) || kOwnCharacters.count(form[0])
+            || otherCharacter.count({radical[0], form[0]}))
+            continue;
+        const bool variant = same.count({radical[0], form[0]}) > 0;
+        if (!variant && !positional)
+            continue;
+        const auto number = radicalOf.find(radical[0]);
+        const auto filed = strokes.find(form[0]);
+        if (number == radicalOf.end() || filed == strokes.end())
+            continue;
+        const bool whole = std::any_of(filed->second.begin(), filed->second.end(), [&](const RadicalStroke &r) {
+            return r.radical == number->second && (variant ? r.residual >= 0 : r.residual == 0);
+        });
+        if (whole)
+            candidates.push_back({form[0], radical[0], number->second, variant});
+    }
+    // For each positional form: the characters whose descriptions name it,
+    // and how many of them are filed under its radical.
+    std::map<char32_t, std::pair<int, int>> named;
+    for (const Candidate &c : candidates)
+        if (!c.variant)
+            named[c.form] = {0, 0};
+    if (!named.empty()) {
+        std::map<char32_t, std::set<char32_t>> holders;
+        Stmt d(src, "select UCS, IDS from ids");
+        while (d.step()) {
+            const auto whole = decodeUtf8(d.text(0));
+            if (whole.size() != 1)
+                continue;
+            for (const NamedPart &p : namedParts(d.text(1), whole[0]))
+                if (named.count(p.part))
+                    holders[p.part].insert(whole[0]);
+        }
+        for (const Candidate &c : candidates)
+            if (!c.variant)
+                for (char32_t h : holders[c.form]) {
+                    const auto it = strokes.find(h);
+                    const bool under = it != strokes.end()
+                        && std::any_of(it->second.begin(), it->second.end(),
+                                       [&](const RadicalStroke &r) { return r.radical == c.number; });
+                    named[c.form].first += 1;
+                    named[c.form].second += under ? 1 : 0;
+                }
+    }
+    for (const Candidate &c : candidates)
+        if (c.variant || 2 * named[c.form].second > named[c.form].first)
+            out.emplace_back(c.form, c.radical);
+    return out;
+}
+
 } // namespace
 
 FormGroups::FormGroups(Db &src)
@@ -103,6 +210,9 @@ FormGroups::FormGroups(Db &src)
                     add(cps[0], *f);
         }
     }
+    for (const auto &[form, radical] : variantForms(src, full, strokes))
+        if (!groups.count(form))
+            add(form, radical);
     for (const auto &[radicalChar, unified] : equivalents)
         if (!groups.count(radicalChar))
             for (char32_t g : of(unified))
