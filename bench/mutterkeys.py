@@ -1,7 +1,13 @@
 #!/usr/bin/python3
-"""Keys for a headless GNOME Shell, which has no input devices, through
-Mutter's own remote-desktop interface (no consent dialog: it is what the
-portal itself uses). usage: mutterkeys.py [wait SECONDS] [combo MOD KEY] [press KEY...] [click X Y]..."""
+"""Keys and clicks for a headless GNOME Shell, which has no input devices,
+through Mutter's own remote-desktop interface (no consent dialog: it is what
+the portal itself uses). One session for the whole run: ending one takes the
+keyboard from the focused window, and the first key of a new one only gives
+the window the keyboard, it is not delivered. Commands come one a line on
+standard input, each answered with "ok":
+  press KEY...    each pressed and released      combo MOD KEY   MOD held around KEY
+  click X Y       the left button at X,Y         dclick X Y      a double click there
+  wait SECONDS"""
 import sys
 import time
 
@@ -30,35 +36,44 @@ def key(name, pressed):
     time.sleep(0.08)  # pacing, as a hand on a keyboard
 
 
-args = sys.argv[1:]
-while args:
-    word = args.pop(0)
-    if word == "wait":
-        time.sleep(float(args.pop(0)))
-    elif word == "combo":
-        mod, k = args.pop(0), args.pop(0)
-        key(mod, True)
-        key(k, True)
-        key(k, False)
-        key(mod, False)
-    elif word == "hold":
-        # The seat has a keyboard only while a virtual one exists: windows
-        # made meanwhile get it.
-        time.sleep(float(args.pop(0)))
-    elif word == "click":
-        # From the bottom-right corner (the top-left one opens the overview):
-        # relative motion is all there is without a screen stream.
-        x, y = float(args.pop(0)), float(args.pop(0))
-        call(session, iface, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (5000.0, 5000.0)))
-        time.sleep(0.1)
-        call(session, iface, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x - 1279, y - 1023)))
-        time.sleep(0.1)
-        for pressed in (True, False):
-            call(session, iface, "NotifyPointerButton", GLib.Variant("(ib)", (0x110, pressed)))
-            time.sleep(0.08)
-    elif word == "press":
-        while args and args[0] in CODES:
-            k = args.pop(0)
+def run(args):
+    while args:
+        word = args.pop(0)
+        if word == "wait":
+            time.sleep(float(args.pop(0)))
+        elif word == "combo":
+            mod, k = args.pop(0), args.pop(0)
+            key(mod, True)
             key(k, True)
             key(k, False)
-call(session, iface, "Stop")
+            key(mod, False)
+        elif word in ("click", "dclick"):
+            # From the bottom-right corner (the top-left one opens the overview):
+            # relative motion is all there is without a screen stream.
+            x, y = float(args.pop(0)), float(args.pop(0))
+            call(session, iface, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (5000.0, 5000.0)))
+            time.sleep(0.1)
+            call(session, iface, "NotifyPointerMotionRelative", GLib.Variant("(dd)", (x - 1279, y - 1023)))
+            time.sleep(0.1)
+            for pressed in (True, False) * (2 if word == "dclick" else 1):
+                call(session, iface, "NotifyPointerButton", GLib.Variant("(ib)", (0x110, pressed)))
+                time.sleep(0.05)
+        elif word == "press":
+            while args and args[0] in CODES:
+                k = args.pop(0)
+                key(k, True)
+                key(k, False)
+        else:
+            print("mutterkeys: not understood: " + word, file=sys.stderr)
+            return
+
+
+print("ready", flush=True)
+for line in sys.stdin:
+    run(line.split())
+    print("ok", flush=True)
+try:
+    call(session, iface, "Stop")
+except GLib.Error:
+    pass  # the shell has gone first
+

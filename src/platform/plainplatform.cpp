@@ -238,6 +238,12 @@ void PlainPlatform::moveFrameTo(QWidget *window, QPoint pos) const { window->mov
 
 void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
 {
+    // The portal's path copies for itself. Copying twice for one input event
+    // empties a Wayland clipboard on Mutter: it ignores a second selection
+    // that carries the same serial as the first, then clears the first when
+    // Qt drops it.
+    if (!compositorInserts() && portalInserts())
+        return insertThroughPortal(text, ourWindows);
     QGuiApplication::clipboard()->setText(text);
 #ifdef GLYVANT_WITH_WLR
     if (compositor->toplevels) {
@@ -249,8 +255,6 @@ void PlainPlatform::insertText(const QString &text, const QList<QWidget *> &ourW
         return;
     }
 #endif
-    if (portalInserts())
-        return insertThroughPortal(text, ourWindows);
     const bool refused = compositor->portal && compositor->portal->state() == RemoteDesktopPortal::State::Refused;
     const PasteResult why = refused ? PasteResult::Refused : PasteResult::Unsupported;
     qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(why);

@@ -99,6 +99,8 @@ RemoteDesktopPortal::RemoteDesktopPortal(QDBusConnection bus, Host &host, Portal
 {
     timer.setSingleShot(true);
     connect(&timer, &QTimer::timeout, this, &RemoteDesktopPortal::step);
+    keyTimer.setSingleShot(true);
+    connect(&keyTimer, &QTimer::timeout, this, &RemoteDesktopPortal::sendNextKey);
 }
 
 RemoteDesktopPortal::~RemoteDesktopPortal() { closeSession(); }
@@ -208,10 +210,11 @@ void RemoteDesktopPortal::step()
         }
         emit started();
         // The desktop's most-recently-used order: the window before ours.
-        keys({kLeftAlt, kTab});
-        phase = Phase::WaitLeft;
-        clock.restart();
-        return timer.start(timing.paste.pollMs);
+        return keys({kLeftAlt, kTab}, [this] {
+            phase = Phase::WaitLeft;
+            clock.restart();
+            step();
+        });
     case Phase::WaitLeft:
         // Ctrl+V only once ours have lost the keyboard to that window.
         if (host.oursActive()) {
@@ -224,17 +227,18 @@ void RemoteDesktopPortal::step()
         phase = Phase::Settle;
         return timer.start(timing.settleMs);
     case Phase::Settle:
-        keys({kLeftCtrl, kV});
-        phase = Phase::Pause;
-        return timer.start(timing.paste.pauseMs); // the clipboard keeps being served meanwhile
+        return keys({kLeftCtrl, kV}, [this] {
+            phase = Phase::Pause;
+            timer.start(timing.paste.pauseMs); // the clipboard keeps being served meanwhile
+        });
     case Phase::Pause:
         // And back to ours, the same way: a window's own request for the
         // keyboard is refused without a token.
-        keys({kLeftAlt, kTab});
         // Which window the switch reached, and whether it pasted, is not
         // something the portal tells: the notice says what was done.
-        return end(PasteResult::Sent);
+        return keys({kLeftAlt, kTab}, [this] { end(PasteResult::Sent); });
     case Phase::WaitConsent:
+    case Phase::Keys:
         return;
     }
 }
@@ -243,6 +247,9 @@ void RemoteDesktopPortal::end(PasteResult result)
 {
     phase = Phase::Idle;
     timer.stop();
+    keyTimer.stop();
+    pendingKeys.clear();
+    afterKeys = nullptr;
     qCInfo(lcPlatform).noquote() << "insertion (remote desktop portal):" << PasteResultName(result);
     emit finished(result);
 }
@@ -333,23 +340,40 @@ void RemoteDesktopPortal::sessionClosed()
     setState(State::Refused);
 }
 
-void RemoteDesktopPortal::keys(std::initializer_list<int> pressThenRelease)
+void RemoteDesktopPortal::keys(std::initializer_list<int> pressThenRelease, std::function<void()> next)
 {
-    auto send = [this](int code, uint pressed) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeycode"));
-        call << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap() << code << pressed;
-        // One connection keeps its calls in order; the answers only matter for the log.
-        auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(call, timing.callMs), this);
-        connect(watch, &QDBusPendingCallWatcher::finished, this, [code](QDBusPendingCallWatcher *w) {
-            w->deleteLater();
-            if (w->isError())
-                qCWarning(lcPlatform).noquote() << "remote desktop portal: key" << code << "failed:" << w->error().message();
-        });
-    };
+    qCDebug(lcPlatform) << "remote desktop portal: keys" << QList<int>(pressThenRelease);
+    phase = Phase::Keys;
     for (int code : pressThenRelease)
-        send(code, 1);
+        pendingKeys.append({code, 1});
     for (auto it = std::rbegin(pressThenRelease); it != std::rend(pressThenRelease); ++it)
-        send(*it, 0);
+        pendingKeys.append({*it, 0});
+    afterKeys = std::move(next);
+    sendNextKey();
+}
+
+void RemoteDesktopPortal::sendNextKey()
+{
+    if (pendingKeys.isEmpty()) {
+        if (afterKeys)
+            std::exchange(afterKeys, nullptr)();
+        return;
+    }
+    const auto [code, pressed] = pendingKeys.takeFirst();
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeycode"));
+    call << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap() << code << pressed;
+    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(call, timing.callMs), this);
+    connect(watch, &QDBusPendingCallWatcher::finished, this, [this, code](QDBusPendingCallWatcher *w) {
+        w->deleteLater();
+        if (w->isError())
+            qCWarning(lcPlatform).noquote() << "remote desktop portal: key" << code << "failed:" << w->error().message();
+        // The next key once the desktop has answered for this one, and the
+        // gap after that: a busy desktop answers late, and a Ctrl+V sent
+        // while its window switcher still held the keyboard reached the
+        // window as a plain v. The last release is followed by the same
+        // wait: whatever comes next (a focus check, the Ctrl+V) waits too.
+        keyTimer.start(timing.keyGapMs);
+    });
 }
 
 void RemoteDesktopPortal::closeSession()

@@ -23,6 +23,10 @@ struct PortalTiming {
     int callMs = 5000;      // one portal call, consent dialog excluded
     int consentMs = 120000; // the user reading and answering the dialog
     int settleMs = 250;     // from ours losing the keyboard to the Ctrl+V
+    // From the desktop's answer for one key event to the next event: sent
+    // back to back, a V could reach the window before the Ctrl it goes with
+    // (measured on GNOME 43: a plain v typed).
+    int keyGapMs = 40;
 };
 
 class RemoteDesktopPortal : public QObject {
@@ -83,7 +87,7 @@ private slots:
     void sessionClosed();
 
 private:
-    enum class Phase { Idle, WaitProbe, WaitConsent, WaitOurs, WaitRelease, WaitLeft, Settle, Pause };
+    enum class Phase { Idle, WaitProbe, WaitConsent, WaitOurs, WaitRelease, WaitLeft, Settle, Pause, Keys };
     void setState(State s);
     void step();
     void end(PasteResult result);
@@ -92,7 +96,11 @@ private:
     // A portal method that answers through a Request object.
     void request(const QString &method, const QList<QVariant> &leading, QVariantMap options, int timeoutMs,
                  std::function<void(uint code, const QVariantMap &results)> done);
-    void keys(std::initializer_list<int> pressThenRelease);
+    // Presses the keys in order and releases them in reverse, each event
+    // keyGapMs after the desktop answered for the one before; then goes on
+    // with next.
+    void keys(std::initializer_list<int> pressThenRelease, std::function<void()> next);
+    void sendNextKey();
     void closeSession();
 
     QDBusConnection bus;
@@ -106,6 +114,9 @@ private:
     Phase phase = Phase::Idle;
     QElapsedTimer clock;
     QTimer timer;
+    QList<std::pair<int, uint>> pendingKeys; // code, pressed
+    std::function<void()> afterKeys;
+    QTimer keyTimer;
 };
 
 // The portal's request object path for a handle token, as the portal makes

@@ -2,6 +2,7 @@
 // portal (tests/support/portal_standin.py) on a private D-Bus bus of each
 // test: the calls and their order, the clipboard at the Ctrl+V, a refused
 // consent, a portal that is absent, the restore token kept and passed on.
+#include "plainplatform.h"
 #include "remotedesktop.h"
 
 #include <QClipboard>
@@ -58,6 +59,7 @@ PortalTiming quick()
     t.paste.pauseMs = 20;
     t.callMs = 3000;
     t.consentMs = 5000;
+    t.keyGapMs = 1;
     return t;
 }
 
@@ -291,6 +293,51 @@ TEST_F(Portal, AVersionOnePortalIsAskedWithoutPersistence)
     EXPECT_FALSE(select.contains(QStringLiteral("persist_mode")));
     EXPECT_FALSE(select.contains(QStringLiteral("restore_token")));
     EXPECT_EQ(asked.count(), 1) << "a token the portal cannot take shows the dialog again";
+}
+
+// A busy desktop answers late: no key event goes out before the one before
+// it has been answered, or a V may overtake its Ctrl.
+TEST_F(Portal, EachKeyWaitsForTheDesktopsAnswerToTheOneBefore)
+{
+    startStandin({QStringLiteral("--key-answer-ms"), QStringLiteral("60")});
+    RemoteDesktopPortal portal(*bus, host, quick());
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
+    ASSERT_TRUE(keysArrive(12));
+    const QList<QJsonObject> sent = callsOf(QStringLiteral("NotifyKeyboardKeycode"));
+    for (qsizetype i = 1; i < sent.size(); ++i)
+        EXPECT_GE(sent[i].value(QStringLiteral("t")).toDouble(), sent[i - 1].value(QStringLiteral("answered")).toDouble())
+            << "key event " << i << " went out before the answer to the one before";
+    EXPECT_EQ(keys(), kAltTab + kCtrlV + kAltTab);
+}
+
+// The program's whole way to the portal, as a Wayland window takes it.
+TEST_F(Portal, TheProgramCopiesOnceForAnInsertion)
+{
+    startStandin();
+    // A second selection made for the same input event is ignored by Mutter,
+    // which then empties the clipboard when Qt drops the first: the Ctrl+V
+    // pasted nothing on GNOME.
+    const QByteArray oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS"), oldType = qgetenv("XDG_SESSION_TYPE"),
+                     oldDisplay = qgetenv("WAYLAND_DISPLAY");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
+    qputenv("XDG_SESSION_TYPE", "wayland");
+    qunsetenv("WAYLAND_DISPLAY");
+    {
+        PlainPlatform platform;
+        // It asks for the portal a second after the start.
+        EXPECT_TRUE(waitFor([&] { return platform.insertion() != Platform::Insertion::CopyOnly; }, 10000));
+        QSignalSpy changed(QGuiApplication::clipboard(), &QClipboard::dataChanged);
+        QSignalSpy impossible(&platform, &Platform::insertionImpossible);
+        QSignalSpy unconfirmed(&platform, &Platform::insertionUnconfirmed);
+        platform.insertText(kText, {});
+        EXPECT_TRUE(waitFor([&] { return !impossible.isEmpty() || !unconfirmed.isEmpty(); }, 15000));
+        EXPECT_EQ(callsOf(QStringLiteral("Start")).size(), 1);
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), kText);
+    }
+    for (const auto &[name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", oldBus}, std::pair{"XDG_SESSION_TYPE", oldType},
+                                      std::pair{"WAYLAND_DISPLAY", oldDisplay}})
+        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
 }
 
 struct FocusCase {

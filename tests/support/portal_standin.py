@@ -4,7 +4,8 @@ bus of DBUS_SESSION_BUS_ADDRESS: it answers every request through a Request
 object's Response signal, as the portal does, and records each call as a line
 of JSON in RECORD. On the key press of V it asks the caller what its
 clipboard holds (org.glyvant.Test.Clipboard at /glyvant/test), so that the
-record shows the text a Ctrl+V pastes."""
+record shows the text a Ctrl+V pastes. Each key event is recorded with the
+time it arrived and the time it was answered."""
 import argparse
 import json
 import sys
@@ -66,6 +67,7 @@ def main():
     ap.add_argument("--version", type=int, default=2)
     ap.add_argument("--start-response", type=int, default=0, help="0 granted, 1 refused by the user, 2 other")
     ap.add_argument("--token-prefix", default="restore")
+    ap.add_argument("--key-answer-ms", type=int, default=0, help="answer each key event this much later")
     args = ap.parse_args()
 
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -75,7 +77,7 @@ def main():
     state = {"tokens": 0, "sessions": {}}
 
     def log(entry):
-        entry["t"] = time.monotonic()
+        entry.setdefault("t", time.monotonic())
         record.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
     def plain(options):
@@ -131,7 +133,7 @@ def main():
                     results["restore_token"] = GLib.Variant("s", "%s-%d" % (args.token_prefix, state["tokens"]))
             respond(handle, args.start_response, results)
         elif method in ("NotifyKeyboardKeycode", "NotifyKeyboardKeysym"):
-            entry = {"call": method, "session": p[0], "key": p[2], "pressed": p[3]}
+            entry = {"call": method, "session": p[0], "key": p[2], "pressed": p[3], "t": time.monotonic()}
             if method == "NotifyKeyboardKeycode" and p[2] == KEY_V and p[3] == 1:
                 try:
                     reply = bus.call_sync(sender, "/glyvant/test", "org.glyvant.Test", "Clipboard", None,
@@ -139,8 +141,16 @@ def main():
                     entry["clipboard"] = reply.unpack()[0]
                 except GLib.Error as e:
                     entry["clipboard_error"] = e.message
-            log(entry)
-            invocation.return_value(None)
+            def answer():
+                entry["answered"] = time.monotonic()
+                log(entry)
+                invocation.return_value(None)
+                return False
+            if args.key_answer_ms:
+                # A busy desktop: the next call may arrive meanwhile.
+                GLib.timeout_add(args.key_answer_ms, answer)
+            else:
+                answer()
         else:
             invocation.return_dbus_error("org.freedesktop.DBus.Error.UnknownMethod", method)
 
