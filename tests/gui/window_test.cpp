@@ -380,6 +380,10 @@ TEST(Frame, MaximisingIsUndoneAndNeverSaved)
 {
     FormFixture f{"schema.sql", "browse.sql"};
     showActive(f.form.get());
+    // The saved height is the frame's: once the frame is known the window is
+    // fitted to it, which a loaded machine may do only now.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.form->frameGeometry().height() == WindowSettings().Height; }, 10000))
+        << f.form->frameGeometry().height();
     const int height = f.form->height();
     f.form->setWindowState(Qt::WindowMaximized);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !f.form->isMaximized(); }, 10000));
