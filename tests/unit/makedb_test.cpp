@@ -171,7 +171,7 @@ TEST_F(MakeDbTest, AddressTablesHoldEveryCodeAliasComponentAndSource)
               (QStringList{"⺡|水", "⼝|口", "⽔|水", "氵|水"}));
     EXPECT_EQ(rows(db, "select * from kanasource order by MJcode", {"MJcode", "jibo", "koseki"}),
               (QStringList{"MJ090001|安|900010", "MJ090002|惡|"}));
-    EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"7"});
+    EXPECT_EQ(rows(db, "select count(*) as n from sources", {"n"}), QStringList{"8"});
     // whole readings and radical names, as the reading statements match them
     EXPECT_EQ(rows(db, "select * from readingword where kind=1 order by word", {"word"}),
               (QStringList{"あたり", "ヘン"}));

@@ -265,7 +265,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "Japanese radical names (radical-names.tsv)")
                 .bind(2, "project data").bind(3, "MIT, as the program")
                 .bind(4, "table busyu, mj.buname_public").insert();
-            ins.bind(1, "Unihan database (kRSUnicode, kDefinition, kTotalStrokes), Unicode 17.0, via @mandel59/mojidata")
+            ins.bind(1, "Unihan database (kRSUnicode, kDefinition, kTotalStrokes, kZVariant), Unicode 17.0, via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "Unicode License v3")
                 .bind(4, "mj.busyuNo (the radical among MJ's that Unihan files the character under), "
                          "basechar.definition, partform (side forms of radicals), partstroke").insert();
@@ -281,6 +281,10 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                         "via @mandel59/mojidata")
                 .bind(2, "1.8.1").bind(3, "not copyrighted, free for any use")
                 .bind(4, "basechar.ids, partindex, partsof").insert();
+            ins.bind(1, "Ideographic variants of the Kanji Database Project (cjkvi radical-variant and non-cognate, "
+                        "koseki and UCS source separation variants), via @mandel59/mojidata")
+                .bind(2, "1.8.1").bind(3, "MIT")
+                .bind(4, "partform (variant and positional forms of radicals)").insert();
         }
         out.exec(kIndexes);
         out.exec("pragma user_version=" + std::to_string(kDatabaseFormatVersion));
