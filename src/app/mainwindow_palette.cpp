@@ -102,7 +102,9 @@ void MainWindow::placeComponentPalette()
         layoutSidePanes();
         return;
     }
-    const QRect main = platform->frameGeometry(this);
+    // While the window grows, the window manager may still report the frame
+    // of its old size: the frame Qt makes of the new size counts too.
+    const QRect main = platform->frameGeometry(this).united(frameGeometry());
     std::vector<QRect> taken;
     if (variantWindow && variantWindow->isVisible())
         taken.push_back(platform->frameGeometry(variantWindow));

@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 void showActive(QWidget *w)
@@ -94,6 +97,44 @@ TEST(ComponentPaletteButton, TheSearchBoxButtonOpensAndClosesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
     button->click();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 10000));
+}
+
+namespace {
+// A window manager that reports the main window's frame as it was before the
+// window grew: it has not framed the new size yet.
+class LaggingFramePlatform : public TestPlatform {
+public:
+    const QWidget *main = nullptr;
+    std::optional<QRect> before;
+    QRect frameGeometry(const QWidget *window) const override
+    {
+        return window == main && before ? *before : TestPlatform::frameGeometry(window);
+    }
+};
+}
+
+TEST(ComponentPalettePlacement, AWindowThatGrowsNeverReachesThePaletteWhileItsFrameIsNotYetKnown)
+{
+    FixtureDb db{"schema.sql", "palette.sql"};
+    QTemporaryDir settings;
+    LaggingFramePlatform platform;
+    MainWindow form(TestWindowOptions(db.path(), settings.filePath(QStringLiteral("glyvant.ini")), platform));
+    platform.main = &form;
+    showActive(&form);
+    // At the screen's top, short: the palette's place is below the window.
+    const QRect area = form.screen()->availableGeometry();
+    form.setGeometry(QRect(area.topLeft() + (form.geometry().topLeft() - form.frameGeometry().topLeft()), QSize(form.width(), 300)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry().top() == area.top() && form.height() == 300; }, 10000));
+    form.toggleComponentPalette();
+    ComponentPaletteWindow *p = paletteOf(&form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
+    ASSERT_GE(p->frameGeometry().top(), form.frameGeometry().bottom()) << "the palette is not below the window";
+    platform.before = form.frameGeometry();
+    // Grown by as much as the handwriting pad adds, leaving room below.
+    form.resize(form.width(), 500);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !p->frameGeometry().intersects(form.frameGeometry()); }, 10000))
+        << "palette " << p->frameGeometry().y() << "+" << p->frameGeometry().height() << ", window "
+        << form.frameGeometry().y() << "+" << form.frameGeometry().height();
 }
 
 namespace {
