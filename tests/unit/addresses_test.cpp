@@ -218,7 +218,17 @@ TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
     now.open(current.path());
     EXPECT_EQ(now.formatVersion(), kAddressTablesVersion);
     EXPECT_TRUE(now.hasAddressTables());
-    EXPECT_TRUE(outdatedDatabaseNotice(now).isEmpty());
+    // only what the file lacks: the shrink map
+    const QString shrinkOnly = outdatedDatabaseNotice(now);
+    EXPECT_FALSE(shrinkOnly.contains(u("部品")));
+    EXPECT_TRUE(shrinkOnly.contains(u("縮退")));
+    EXPECT_TRUE(shrinkOnly.contains(u("作り直して")));
+
+    FixtureDb newest({"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"});
+    Database full;
+    full.open(newest.path());
+    EXPECT_EQ(full.formatVersion(), kDatabaseFormatVersion);
+    EXPECT_TRUE(outdatedDatabaseNotice(full).isEmpty());
 }
 
 TEST(ReadingMayMatch, FalseOnlyForAWholeReadingThatIsNowhere)
