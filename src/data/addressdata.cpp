@@ -457,5 +457,6 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
     g.familySize = countOf(db, "select count(*) from mj where ucs=:Val1", g.codePoint);
     if (const int v = countOf(db, "select count(*) from itaiji where ucs=:Val1", base); v > 0)
         g.variantCount = v;
+    g.shrinkRows = shrinkRowsOfGlyph(db, mjCode);
     return g;
 }
