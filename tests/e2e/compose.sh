@@ -25,6 +25,20 @@ fi
   || fail "the field changed $(grep -c . "$target_out") times: $(tr '\n' ' ' <"$target_out")"
 wait_until 10 active_is "$main" || fail "ours not active again after the insertion"
 stop_target
+
+# A copy of the line: plain targets get the same characters; the rich-text
+# form names the glyph font as installed and Japanese.
+activate "$main" || fail "main could not be activated"
+xdotool mousemove --window "$main" 60 66 click 1
+xdotool key --clearmodifiers ctrl+c
+wait_until 10 eval '"$paste_target" --show-html 2>/dev/null | grep -q "lang=\"ja\""' \
+  || fail "no rich-text form with lang=\"ja\" on the clipboard: '$("$paste_target" --show-html 2>/dev/null)'"
+html=$("$paste_target" --show-html 2>/dev/null)
+family=$(fc-list : family | grep -m1 -o 'IPAmj明朝\|IPAmjMincho')
+grep -q "font-family:'\(IPAmj明朝\|IPAmjMincho\)'" <<<"$html" && grep -qF "$expected</span>" <<<"$html" \
+  && pass "the copy's rich-text form sets the same characters in the installed $family, marked Japanese" \
+  || fail "the rich-text form: $html"
+clipboard_is "$expected" && pass "a plain-text paste of the copy gives the same bytes" || fail "the plain-text copy"
 close_main
 
 [ "$(ini_value ComposeLine Glyphs)" = "6E21 9089+E010F" ] && pass "the line is kept in [ComposeLine]" \
