@@ -34,9 +34,9 @@ xdotool key --clearmodifiers ctrl+c
 wait_until 10 eval '"$paste_target" --show-html 2>/dev/null | grep -q "lang=\"ja\""' \
   || fail "no rich-text form with lang=\"ja\" on the clipboard: '$("$paste_target" --show-html 2>/dev/null)'"
 html=$("$paste_target" --show-html 2>/dev/null)
-family=$(fc-list : family | grep -m1 -o 'IPAmj明朝\|IPAmjMincho')
+family=$(grep -o "font-family:'[^']*'" <<<"$html")
 grep -q "font-family:'\(IPAmj明朝\|IPAmjMincho\)'" <<<"$html" && grep -qF "$expected</span>" <<<"$html" \
-  && pass "the copy's rich-text form sets the same characters in the installed $family, marked Japanese" \
+  && pass "the copy's rich-text form sets the same characters in the installed font ($family), marked Japanese" \
   || fail "the rich-text form: $html"
 clipboard_is "$expected" && pass "a plain-text paste of the copy gives the same bytes" || fail "the plain-text copy"
 close_main
