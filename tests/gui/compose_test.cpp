@@ -265,19 +265,37 @@ TEST(ComposeLineWindow, CopiesTheWholeLineWithItsRichFormAndAsReferences)
     EXPECT_EQ(f.form->glyphHistory().recent(), (QStringList{kKa, kE010F, kWata}));
 }
 
-TEST(ComposeLineWindow, AGlyphCopyFromTheGridCarriesTheRichFormToo)
+TEST(ComposeLineWindow, AGlyphCopyFromTheGridTheVariantsOrThePanelCarriesTheRichFormToo)
 {
     LineFixture f;
     f.showActive();
+    auto richText = [] {
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        if (!mime || !mime->hasHtml() || !mime->html().contains(QStringLiteral("lang=\"ja\"")))
+            return QString();
+        QTextDocument doc;
+        doc.setHtml(mime->html());
+        return doc.toPlainText();
+    };
     f.select("MJ028001");
     f.form->copyCurrent(GlyphPart::Glyph, TextForm::Characters);
-    const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
-    EXPECT_EQ(mime->text(), kE0110);
-    QTextDocument doc;
-    doc.setHtml(mime->html());
-    EXPECT_EQ(doc.toPlainText(), kE0110);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kE0110);
+    EXPECT_EQ(richText(), kE0110);
     f.form->copyCurrent(GlyphPart::Glyph, TextForm::References);
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasHtml());
+
+    f.select("MJ006930");
+    f.form->showVariantsOfCurrentGlyph();
+    Part<GlyphGridView>(f.variants, "variantGrid")->moveTo(1);
+    f.variants.copyAs(TextForm::Characters);
+    EXPECT_EQ(richText(), u("學"));
+
+    f.select("MJ028000");
+    f.form->toggleInfoPanel();
+    auto *panel = Part<GlyphInfoPanel>(*f.form, "GlyphInfoPanel");
+    QTest::keyClick(panel->glyphView, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kE010F);
+    EXPECT_EQ(richText(), kE010F);
 }
 
 TEST(ComposeLineWindow, InsertsTheWholeLineThroughTheGlyphsInsertion)
