@@ -17,6 +17,7 @@ namespace {
 const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
 constexpr int kCandidateCell = 40;
 const QString kUsage = QStringLiteral("クリックか Enter で検索．色付きは異体字 (モデルにない字)");
+const QString kTooSlow = QStringLiteral("候補を出すのに時間がかかりすぎました．1 画戻すか書き直してください");
 
 QColor variantGround(const QPalette &palette)
 {
@@ -161,7 +162,7 @@ void DrawingArea::paintEvent(QPaintEvent *)
 // ---- the pad ----
 
 HandwritingPad::HandwritingPad(std::unique_ptr<HandwritingRecognizer> r, VariantsOf variants, QWidget *parent)
-    : QWidget(parent), recognizer(std::move(r)), variantsOf(std::move(variants))
+    : QWidget(parent), background(new BackgroundRecognition(std::move(r), this)), variantsOf(std::move(variants))
 {
     setObjectName(QStringLiteral("handwritingPad"));
     setFont(uiFont(12));
@@ -231,9 +232,15 @@ HandwritingPad::HandwritingPad(std::unique_ptr<HandwritingRecognizer> r, Variant
     auto *undo = new QShortcut(QKeySequence::Undo, this, area, &DrawingArea::undoStroke, Qt::WidgetWithChildrenShortcut);
     undo->setObjectName(QStringLiteral("handwritingUndoShortcut"));
     connect(area, &DrawingArea::strokesChanged, this, &HandwritingPad::recognize);
+    connect(background, &BackgroundRecognition::answered, this, &HandwritingPad::list);
+    connect(background, &BackgroundRecognition::gaveUp, this, [this] {
+        listed.clear();
+        candidateList->clear();
+        message->setText(kTooSlow);
+    });
 
-    if (!recognizer->isReady()) {
-        message->setText(recognizer->problem());
+    if (!recognition().isReady()) {
+        message->setText(recognition().problem());
         message->setForegroundRole(QPalette::Text);
         area->setEnabled(false);
         candidateList->hide();
@@ -254,9 +261,21 @@ void HandwritingPad::focusDrawing() { area->setFocus(Qt::OtherFocusReason); }
 
 void HandwritingPad::recognize()
 {
-    const auto found = recognizer->recognize(area->strokes(), area->size(), kModelCandidates);
-    listed = PadCandidates(found, variantsOf, [this](const QString &c) { return recognizer->knows(c); },
+    if (!recognition().isReady())
+        return;
+    if (area->strokes().empty()) {
+        background->forget();
+        list({});
+        return;
+    }
+    background->ask(area->strokes(), area->size(), kModelCandidates);
+}
+
+void HandwritingPad::list(const std::vector<RecognizedCharacter> &found)
+{
+    listed = PadCandidates(found, variantsOf, [this](const QString &c) { return recognition().knows(c); },
                            kVariantSources, kMaxVariants);
+    message->setText(kUsage);
     candidateList->clear();
     int rank = 0;
     for (const PadCandidate &c : listed) {

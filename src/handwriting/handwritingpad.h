@@ -1,7 +1,9 @@
 #pragma once
 // The handwriting pad: a square to draw one character in, and the
-// characters it may be, recognised after every stroke. It only draws and
+// characters it may be, recognised after every stroke on a thread of their
+// own, so that drawing goes on while the model works. It only draws and
 // lists; what a chosen candidate does is the window's business.
+#include "backgroundrecognition.h"
 #include "candidates.h"
 #include "recognizer.h"
 
@@ -63,8 +65,10 @@ public:
 
     const std::vector<PadCandidate> &candidates() const { return listed; }
     int strokeCount() const { return int(area->strokes().size()); }
-    bool modelReady() const { return recognizer->isReady(); }
-    const HandwritingRecognizer &recognition() const { return *recognizer; }
+    bool modelReady() const { return recognition().isReady(); }
+    const HandwritingRecognizer &recognition() const { return background->recognizer(); }
+    // Whether the candidates of the latest stroke are still being worked out.
+    bool recognizing() const { return background->waiting(); }
 
     void undoStroke() { area->undoStroke(); }
     void clear() { area->clear(); }
@@ -91,9 +95,10 @@ protected:
 
 private:
     void recognize();
+    void list(const std::vector<RecognizedCharacter> &found);
     void choose(const QListWidgetItem *item);
 
-    std::unique_ptr<HandwritingRecognizer> recognizer;
+    BackgroundRecognition *background = nullptr;
     VariantsOf variantsOf;
     std::vector<PadCandidate> listed;
 };
