@@ -44,7 +44,7 @@ void DrawingArea::undoStroke()
     if (done.empty())
         return;
     done.pop_back();
-    update();
+    redrawInk();
     emit strokesChanged();
 }
 
@@ -52,10 +52,12 @@ void DrawingArea::clear()
 {
     drawing.clear();
     pressed = false;
-    if (done.empty())
+    if (done.empty()) {
+        redrawInk();
         return;
+    }
     done.clear();
-    update();
+    redrawInk();
     emit strokesChanged();
 }
 
@@ -63,7 +65,7 @@ void DrawingArea::begin(QPointF at)
 {
     pressed = true;
     drawing = {at};
-    update();
+    inkFrom(0);
 }
 
 void DrawingArea::extend(QPointF at)
@@ -74,7 +76,7 @@ void DrawingArea::extend(QPointF at)
     if (!drawing.empty() && (QLineF(drawing.back(), at).length() < 1.0))
         return;
     drawing.push_back(at);
-    update();
+    inkFrom(drawing.size() - 2);
 }
 
 void DrawingArea::end(QPointF at)
@@ -85,7 +87,6 @@ void DrawingArea::end(QPointF at)
     extend(at);
     done.push_back(std::move(drawing));
     drawing.clear();
-    update();
     emit strokesChanged();
 }
 
@@ -129,6 +130,73 @@ void DrawingArea::tabletEvent(QTabletEvent *e)
     e->accept();
 }
 
+QPen DrawingArea::inkPen() const
+{
+    return QPen(palette().color(QPalette::Text), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void DrawingArea::redrawInk()
+{
+    const qreal dpr = devicePixelRatioF();
+    ink = QPixmap(size() * dpr);
+    ink.setDevicePixelRatio(dpr);
+    ink.fill(Qt::transparent);
+    QPainter p(&ink);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(inkPen());
+    for (const Stroke &s : done) {
+        if (s.size() == 1) {
+            p.drawPoint(s.front());
+            continue;
+        }
+        QPainterPath path(s.front());
+        for (size_t i = 1; i < s.size(); ++i)
+            path.lineTo(s[i]);
+        p.drawPath(path);
+    }
+    update();
+}
+
+void DrawingArea::inkFrom(size_t point)
+{
+    if (ink.size() != size() * devicePixelRatioF()) {
+        redrawInk();
+        point = 0;
+    }
+    if (point >= drawing.size())
+        return;
+    QPainter p(&ink);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen pen = inkPen();
+    p.setPen(pen);
+    QRectF touched;
+    if (point + 1 >= drawing.size()) {
+        p.drawPoint(drawing[point]);
+        touched = QRectF(drawing[point], QSizeF());
+    } else {
+        for (size_t i = point; i + 1 < drawing.size(); ++i)
+            p.drawLine(drawing[i], drawing[i + 1]);
+        touched = QRectF(drawing[point], drawing.back()).normalized();
+    }
+    const qreal margin = pen.widthF() + 2;
+    update(touched.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+}
+
+void DrawingArea::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    redrawInk();
+    if (pressed)
+        inkFrom(0);
+}
+
+void DrawingArea::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange)
+        redrawInk();
+}
+
 void DrawingArea::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -141,22 +209,7 @@ void DrawingArea::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(4, height() / 2.0), QPointF(width() - 4, height() / 2.0));
     p.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid), 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    QPen ink(palette().color(QPalette::Text), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(ink);
-    auto draw = [&p](const Stroke &s) {
-        if (s.size() == 1) {
-            p.drawPoint(s.front());
-            return;
-        }
-        QPainterPath path(s.front());
-        for (size_t i = 1; i < s.size(); ++i)
-            path.lineTo(s[i]);
-        p.drawPath(path);
-    };
-    for (const Stroke &s : done)
-        draw(s);
-    if (pressed && !drawing.empty())
-        draw(drawing);
+    p.drawPixmap(0, 0, ink);
 }
 
 // ---- the pad ----

@@ -7,6 +7,7 @@
 #include "candidates.h"
 #include "recognizer.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -33,6 +34,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -42,7 +45,13 @@ private:
     void begin(QPointF at);
     void extend(QPointF at);
     void end(QPointF at);
+    // The ink of every stroke, drawn once: a long stroke is painted a piece
+    // at a time as it grows, never whole again at each move.
+    QPen inkPen() const;
+    void redrawInk();
+    void inkFrom(size_t point);
 
+    QPixmap ink;
     std::vector<Stroke> done;
     Stroke drawing;
     bool pressed = false;

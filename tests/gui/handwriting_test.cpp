@@ -251,6 +251,7 @@ TEST_F(Pad, ALongScribbleLeavesTheWindowAnswering)
     EXPECT_EQ(pad->strokeCount(), 1);
     // the window answers: a key into the search box
     box()->setFocus();
+    box()->clear();
     QTest::keyClicks(box(), QStringLiteral("ki"));
     EXPECT_EQ(box()->text(), QStringLiteral("ki"));
     settle(pad);
