@@ -179,6 +179,7 @@ TEST(ComposeLineWindow, TakesThePadsCandidate)
             QTest::mouseRelease(pad->area, Qt::LeftButton, {}, s.back().toPoint());
         }
     }
+    ASSERT_TRUE(QTest::qWaitFor([pad] { return !pad->recognizing(); }, 30000)) << "no candidates in time";
     ASSERT_GE(pad->candidates().size(), 2u);
     // On the drawing: the best candidate; on the list: the one moved to.
     pad->area->setFocus();
