@@ -84,6 +84,8 @@ void ComposeLineView::moveGlyphBeforeCursor(int step)
 
 void ComposeLineView::edited()
 {
+    // What a screen reader reads of the line: its text.
+    setAccessibleDescription(contents.text());
     update();
     updateMicroFocus();
     emit changed();
