@@ -236,6 +236,7 @@ const char *reasonText(Unresolved u)
 std::string ReportTsv(const ShrinkResult &result)
 {
     std::string out = "line\tcolumn\tsequence\tmj\ttarget\ttarget_ucs\ttarget_x0213\ttable\trank\thops\tothers\tstatus\n";
+    out.reserve(out.size() + result.rows.size() * 120);
     for (const ShrinkReportRow &r : result.rows) {
         out += std::to_string(r.line) + '\t' + std::to_string(r.column) + '\t' + sequenceText(r) + '\t';
         if (r.mj) {

@@ -10,11 +10,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <variant>
 
@@ -57,12 +55,20 @@ QStringList databaseCandidates(const QString &named)
     return out;
 }
 
-bool readAll(std::istream &in, std::string &out)
+// The whole stream, read in large blocks straight into the text.
+bool readAll(std::FILE *in, std::string &out)
 {
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    out = buf.str();
-    return !in.bad();
+    out.clear();
+    size_t used = 0;
+    for (;;) {
+        out.resize(std::max<size_t>(used + (1 << 20), out.size() * 2));
+        const size_t n = std::fread(out.data() + used, 1, out.size() - used, in);
+        used += n;
+        if (used < out.size()) {
+            out.resize(used);
+            return !std::ferror(in);
+        }
+    }
 }
 
 } // namespace
@@ -115,13 +121,16 @@ int main(int argc, char **argv)
 
     std::string input;
     if (inputPath.empty() || inputPath == "-") {
-        if (!readAll(std::cin, input)) {
+        if (!readAll(stdin, input)) {
             std::fputs("glyvant-shrink: cannot read standard input\n", stderr);
             return Failed;
         }
     } else {
-        std::ifstream f(inputPath, std::ios::binary);
-        if (!f || !readAll(f, input)) {
+        std::FILE *f = std::fopen(inputPath.c_str(), "rb");
+        const bool read = f && readAll(f, input);
+        if (f)
+            std::fclose(f);
+        if (!read) {
             std::fprintf(stderr, "glyvant-shrink: cannot read %s\n", inputPath.c_str());
             return Failed;
         }
@@ -169,8 +178,9 @@ int main(int argc, char **argv)
     }
     const ShrinkResult &result = std::get<ShrinkResult>(converted);
     if (!reportPath.empty()) {
+        const std::string tsv = ReportTsv(result);
         std::ofstream report(reportPath, std::ios::binary | std::ios::trunc);
-        report << ReportTsv(result);
+        report.write(tsv.data(), std::streamsize(tsv.size()));
         report.close();
         if (!report) {
             std::fprintf(stderr, "glyvant-shrink: cannot write the report %s; nothing was written\n", reportPath.c_str());
