@@ -183,14 +183,15 @@ QString RecordList::checkRows(Database &database, const Snapshot &out, size_t co
         compared = std::min(compared, out.rows.size());
         first.bind("Val1", qint64(compared));
         for (size_t i = 0; i < compared && first.next(); ++i) {
-            const std::string_view mine[3] = {out.view(i, Snapshot::MJcode), out.view(i, Snapshot::Ucs),
-                                              out.view(i, Snapshot::Font)};
+            constexpr std::pair<Snapshot::Field, const char *> kCompared[] = {
+                {Snapshot::MJcode, "MJcode"}, {Snapshot::Ucs, "ucs"}, {Snapshot::Font, "font"}};
             for (int k = 0; k < 3; ++k)
-                if (first.utf8(k) != mine[k])
-                    return QStringLiteral("row %1 has %2 in its %3, the table's %4")
+                if (const auto [field, name] = kCompared[k]; first.utf8(k) != out.view(i, field))
+                    // The column that differs, so that a changed glyph is told from a moved row.
+                    return QStringLiteral("row %1 (%2): its %3 is %4, the table's %5")
                         .arg(i)
-                        .arg(textOf(mine[k]).left(40), QLatin1String(k == 0 ? "MJcode" : k == 1 ? "ucs" : "font"),
-                             first.text(k).left(40));
+                        .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), QLatin1String(name),
+                             textOf(out.view(i, field)).left(40), first.text(k).left(40));
         }
     } catch (const DbError &e) {
         return QStringLiteral("cannot be compared with the table (%1)").arg(e.message());
