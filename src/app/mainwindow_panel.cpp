@@ -172,6 +172,10 @@ void MainWindow::setVariantWindow(VariantWindow *window)
         announceCopy(text, CopyTarget::Clipboard);
         remember(text);
     });
+    connect(window, &VariantWindow::glyphMiddleClicked, this, [this] {
+        if (const auto k = variantWindow->currentEntry())
+            addToLine(variantWindow->model().entries()[size_t(*k)].glyph);
+    });
     connect(window, &VariantWindow::leftByTab, this, [this](bool forward) {
         activateWindow();
         raise();
