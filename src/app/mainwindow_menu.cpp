@@ -55,8 +55,10 @@ void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
         QList<QWidget *> ours{this};
         if (variantWindow)
             ours << variantWindow;
-        pendingInsertion = InsertionText(action, entry);
-        platform->insertText(pendingInsertion, ours);
+        const QString text = InsertionText(action, entry);
+        if (!platform->isInserting()) // a refused one leaves the announcement of the one under way
+            pendingInsertion = text;
+        platform->insertText(text, ours);
     });
 }
 
@@ -71,8 +73,10 @@ void MainWindow::actOnVariant(DoubleClickAction action)
             platform->openUrl(LookupURL(action, entry, saved.lookup));
             return;
         }
-        pendingInsertion = InsertionText(action, entry);
-        platform->insertText(pendingInsertion, {this, variantWindow});
+        const QString text = InsertionText(action, entry);
+        if (!platform->isInserting())
+            pendingInsertion = text;
+        platform->insertText(text, {this, variantWindow});
     });
 }
 
