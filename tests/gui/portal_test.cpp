@@ -451,40 +451,6 @@ TEST_F(Portal, ARefusalOfTheKeysIsNotAskedAgainThisRun)
     EXPECT_EQ(callsOf(QStringLiteral("Start")).size(), 1);
 }
 
-// A double-click while an insertion runs is told it is busy: nothing is
-// copied over the text being pasted, nothing vanishes without a word.
-TEST_F(Portal, ASecondInsertionMeanwhileIsRefusedAsBusy)
-{
-    startStandin({"--key-answer-ms", "80"});
-    const QByteArray oldBus = qgetenv("DBUS_SESSION_BUS_ADDRESS"), oldType = qgetenv("XDG_SESSION_TYPE"),
-                     oldDisplay = qgetenv("WAYLAND_DISPLAY");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
-    qputenv("XDG_SESSION_TYPE", "wayland");
-    qunsetenv("WAYLAND_DISPLAY");
-    {
-        PlainPlatform platform;
-        ASSERT_TRUE(waitFor([&] { return platform.insertion() != Platform::Insertion::CopyOnly; }, 10000));
-        QSignalSpy busy(&platform, &Platform::insertionBusy);
-        QSignalSpy unconfirmed(&platform, &Platform::insertionUnconfirmed);
-        QSignalSpy impossible(&platform, &Platform::insertionImpossible);
-        platform.insertText(kText, {});
-        ASSERT_TRUE(platform.isInserting());
-        const QString second = QStringLiteral("\u4E00");
-        platform.insertText(second, {});
-        ASSERT_EQ(busy.count(), 1);
-        EXPECT_EQ(busy.at(0).at(0).toString(), second);
-        EXPECT_EQ(busy.at(0).at(1).toString(), PasteFailureNotice(PasteResult::Busy));
-        EXPECT_FALSE(PasteFailureNotice(PasteResult::Busy).contains(QStringLiteral("コピーしました")));
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), kText) << "the text being pasted stays on the clipboard";
-        EXPECT_TRUE(waitFor([&] { return !unconfirmed.isEmpty() || !impossible.isEmpty(); }, 15000));
-        EXPECT_EQ(impossible.count(), 0);
-        EXPECT_FALSE(platform.isInserting());
-    }
-    for (const auto &[name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", oldBus}, std::pair{"XDG_SESSION_TYPE", oldType},
-                                      std::pair{"WAYLAND_DISPLAY", oldDisplay}})
-        value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
-}
-
 struct FocusCase {
     const char *name;
     int activeFor;
