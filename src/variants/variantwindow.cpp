@@ -6,9 +6,11 @@
 #include "glyphpainter.h"
 #include "labelstyle.h"
 #include "platform.h"
+#include "richcopy.h"
 #include "zoom.h"
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -184,6 +186,7 @@ void VariantWindow::copyAs(TextForm form)
     }
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(text);
+    // The glyph font's name as installed: the one a word processor knows.
+    cb->setMimeData(GlyphClipboardData(text, QFontInfo(QFont(QStringLiteral("IPAmj明朝"))).family()));
     emit copied(text);
 }
