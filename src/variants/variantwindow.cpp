@@ -60,6 +60,7 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     connect(grid, &GlyphGridView::zoomed, this, &VariantWindow::zoomed);
     connect(grid, &GlyphGridView::menuRequested, this, &VariantWindow::menuRequested);
     connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::cellPicked);
+    connect(grid, &GlyphGridView::glyphMiddleClicked, this, &VariantWindow::glyphMiddleClicked);
     setFixedWidth(254);
     resize(254, 176);
 }

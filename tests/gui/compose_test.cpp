@@ -139,6 +139,13 @@ TEST(ComposeLineWindow, TakesTheGlyphOfEachPlaceTheFocusIs)
     f.lineView()->setCursorPosition(f.line().size());
     f.press(ComposeCommand::AddGlyph);
     EXPECT_EQ(f.line().value(4), u("學"));
+    // A middle click there takes the variant clicked, whatever has the focus.
+    f.form->activateWindow();
+    f.grid()->setFocus();
+    QTest::mouseClick(variantGrid->viewport(), Qt::MiddleButton, {},
+                      variantGrid->visualRect(variantGrid->model()->index(0, 0)).center());
+    EXPECT_EQ(f.line().value(5), u("学"));
+    f.lineView()->removeBeforeCursor();
 
     // The information panel: the glyph it shows.
     f.form->activateWindow();
