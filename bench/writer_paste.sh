@@ -14,7 +14,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 for tool in soffice Xvfb openbox xdotool; do
   command -v "$tool" >/dev/null || { echo "missing $tool"; exit 77; }
 done
-python3 -c 'import uno' 2>/dev/null || { echo "missing python3-uno"; exit 77; }
+/usr/bin/python3 -c 'import uno' 2>/dev/null || { echo "missing python3-uno"; exit 77; }
 
 work=$(mktemp -d)
 pids=()
@@ -40,7 +40,7 @@ port=$((20000 + RANDOM % 10000))
 soffice --invisible --norestore --nologo "-env:UserInstallation=file://$work/lo" \
   "--accept=socket,host=localhost,port=$port;urp;" >"$work/soffice.log" 2>&1 &
 pids+=($!)
-python3 "$here/writer_paste.py" "$port" "$work/pasted.fodt" || { echo "the paste in Writer failed"; exit 1; }
+/usr/bin/python3 "$here/writer_paste.py" "$port" "$work/pasted.fodt" || { echo "the paste in Writer failed"; exit 1; }
 # The paragraph's automatic text style: its Asian font and language.
 grep -o '<style:text-properties[^>]*>' "$work/pasted.fodt" | grep -E 'font-name-asian|language-asian' | sort -u
 font=$(grep -c 'style:font-name-asian="IPAmj\(明朝\|Mincho\)"' "$work/pasted.fodt")
