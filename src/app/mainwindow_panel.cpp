@@ -168,7 +168,14 @@ void MainWindow::setVariantWindow(VariantWindow *window)
         infoSource = MenuSite::VariantGrid;
         showInfoOfCurrentGlyph(cell);
     });
-    connect(window, &VariantWindow::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    connect(window, &VariantWindow::copied, this, [this](const QString &text) {
+        announceCopy(text, CopyTarget::Clipboard);
+        remember(text);
+    });
+    connect(window, &VariantWindow::glyphMiddleClicked, this, [this] {
+        if (const auto k = variantWindow->currentEntry())
+            addToLine(variantWindow->model().entries()[size_t(*k)].glyph);
+    });
     connect(window, &VariantWindow::leftByTab, this, [this](bool forward) {
         activateWindow();
         raise();
@@ -336,7 +343,7 @@ void MainWindow::showStartHint()
         startHint->hide();
         return;
     }
-    startHint->setText(QStringLiteral("「%1」はまだ検索していません (Enter で検索)．表示中はレコード一覧の先頭 %2 です．")
+    startHint->setText(QStringLiteral("「%1」はまだ検索していません (Enter で検索)．表示中はレコード一覧の先頭の文字「%2」です．")
                            .arg(text, records.row(records.current()).font));
     placeStartHint();
     startHint->show();

@@ -1,10 +1,13 @@
 #include "infopanel.h"
 
+#include "codepoint.h"
 #include "glyphview.h"
 #include "labelstyle.h"
+#include "richcopy.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -38,12 +41,11 @@ QString KeepWordsWhole(const QString &text)
     // anyway; nothing comes between a character and its selector.
     const QList<uint> cps = text.toUcs4();
     auto joinable = [](uint cp) { return cp >= 0x3000 && !isSeparator(QChar(char16_t(cp < 0x10000 ? cp : 0x4E00))); };
-    auto selector = [](uint cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF); };
     QList<uint> out;
     out.reserve(cps.size() * 2);
     for (qsizetype i = 0; i < cps.size(); ++i) {
         out << cps[i];
-        if (i + 1 < cps.size() && joinable(cps[i]) && joinable(cps[i + 1]) && !selector(cps[i + 1]))
+        if (i + 1 < cps.size() && joinable(cps[i]) && joinable(cps[i + 1]) && !IsSelector(cps[i + 1]))
             out << kWordJoiner.unicode();
     }
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());
@@ -87,7 +89,15 @@ GlyphInfoPanel::GlyphInfoPanel(QWidget *parent) : QWidget(parent, Qt::Tool | Qt:
     glyphView = new GlyphView(kGlyphCell, this);
     glyphView->setObjectName(QStringLiteral("InfoGlyph"));
     top->addWidget(glyphView, 0, Qt::AlignHCenter);
-    connect(glyphView, &GlyphView::copyRequested, this, [this] { copy(glyphView->glyph()); });
+    connect(glyphView, &GlyphView::copyRequested, this, [this] {
+        const QString glyph = glyphView->glyph();
+        if (glyph.isEmpty())
+            return;
+        // The glyph with its rich-text form, as the grids copy it.
+        QGuiApplication::clipboard()->setMimeData(
+            GlyphClipboardData(glyph, QFontInfo(QFont(QStringLiteral("IPAmj明朝"))).family()));
+        emit copied(glyph);
+    });
 
     reasonLabel = new QLabel(this);
     reasonLabel->setObjectName(QStringLiteral("InfoReason"));
