@@ -307,8 +307,10 @@ ComponentPaletteWindow::ComponentPaletteWindow(QWidget *parent) : QWidget(parent
 
 void ComponentPaletteWindow::load(Database &db)
 {
-    logic.load(db, drawable);
+    // Tried once: a file whose tables cannot be read says so once, not at
+    // every opening, and its palette stays empty.
     isLoaded = true;
+    logic.load(db, drawable);
     table->rebuild();
     showPicks();
 }

@@ -6,7 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <sqlite3.h>
 #include <tuple>
 
 namespace {
@@ -275,29 +277,41 @@ std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
     std::vector<TableComponent> out;
     if (!db.hasAddressTables() || db.formatVersion() < kPartIndexVersion)
         return out;
-    // A part's own stroke count where mj has no glyph of it: older files
-    // lack the table, and their palette leaves such parts out.
-    const char *ownStrokes = db.formatVersion() >= kPartStrokeVersion
-                                 ? "(select s.strokes from partstroke s where s.part=p.part)"
-                                 : "null";
-    Statement st(db, std::string("select p.part, p.wholes, coalesce((select m.kakusu from basechar b join mj m on "
-                                 "m.MJcode=b.MJcode where b.ucs=printf('U+%04X', p.part)), ")
-                         + ownStrokes + ") as strokes from partindex p where length(p.wholes)>=:Val1*4 "
-                                        "and p.part not in (select form from partform)");
-    st.bind("Val1", qint64(std::max(1, minHolders)));
-    std::map<char32_t, size_t> at;
-    while (st.next()) {
-        const qint64 strokes = st.integer(2);
-        if (strokes <= 0)
-            continue;
-        const auto part = char32_t(st.integer(0));
-        at[part] = out.size();
-        out.push_back({part, int(strokes), {}, unpackParts(st.bytes(1))});
+    try {
+        // A part's own stroke count where mj has no glyph of it: older files
+        // lack the table, and their palette leaves such parts out.
+        const char *ownStrokes = db.formatVersion() >= kPartStrokeVersion
+                                     ? "(select s.strokes from partstroke s where s.part=p.part)"
+                                     : "null";
+        Statement st(db, std::string("select p.part, p.wholes, coalesce((select m.kakusu from basechar b join mj m on "
+                                     "m.MJcode=b.MJcode where b.ucs=printf('U+%04X', p.part)), ")
+                             + ownStrokes + ") as strokes from partindex p where length(p.wholes)>=:Val1*4 "
+                                            "and p.part not in (select form from partform)");
+        st.bind("Val1", qint64(std::max(1, minHolders)));
+        std::map<char32_t, size_t> at;
+        while (st.next()) {
+            // No stroke count, or none a character can have: left out.
+            const qint64 strokes = st.integer(2);
+            if (strokes <= 0 || strokes > std::numeric_limits<int>::max())
+                continue;
+            const auto part = char32_t(st.integer(0));
+            at[part] = out.size();
+            out.push_back({part, int(strokes), {}, unpackParts(st.bytes(1))});
+        }
+        Statement forms(db, "select form, part from partform order by form");
+        while (forms.next())
+            if (const auto it = at.find(char32_t(forms.integer(1))); it != at.end())
+                out[it->second].forms.push_back(char32_t(forms.integer(0)));
+    } catch (const DbError &e) {
+        // Tables of the format's version that are missing or hold what the
+        // builder never writes: the file is not as built.
+        if (e.damagedFile())
+            throw;
+        throw DbError(QStringLiteral("部品の表が，この版 (%1) のデータベースの形になっていません: %2")
+                          .arg(db.formatVersion())
+                          .arg(e.message()),
+                      SQLITE_FORMAT);
     }
-    Statement forms(db, "select form, part from partform order by form");
-    while (forms.next())
-        if (const auto it = at.find(char32_t(forms.integer(1))); it != at.end())
-            out[it->second].forms.push_back(char32_t(forms.integer(0)));
     return out;
 }
 

@@ -196,12 +196,16 @@ QString RecordList::readPack(Database &database, Snapshot &out)
             return refuse(QStringLiteral("%1 rows, the table %2").arg(n).arg(rows));
         Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :Val1");
         first.bind("Val1", qint64(kRowsComparedWithTable));
+        constexpr std::pair<Snapshot::Field, const char *> kCompared[] = {
+            {Snapshot::MJcode, "MJcode"}, {Snapshot::Ucs, "ucs"}, {Snapshot::Font, "font"}};
         for (size_t i = 0; i < n && first.next(); ++i)
-            if (first.utf8(0) != out.view(i, Snapshot::MJcode) || first.utf8(1) != out.view(i, Snapshot::Ucs)
-                || first.utf8(2) != out.view(i, Snapshot::Font))
-                return refuse(QStringLiteral("row %1 is %2, the table's %3")
-                                  .arg(i)
-                                  .arg(textOf(out.view(i, Snapshot::MJcode)), first.text(0).left(40)));
+            for (int k = 0; k < 3; ++k)
+                if (const auto [field, name] = kCompared[k]; first.utf8(k) != out.view(i, field))
+                    // The column that differs, so that a changed glyph is told from a moved row.
+                    return refuse(QStringLiteral("row %1 (%2): its %3 is %4, the table's %5")
+                                      .arg(i)
+                                      .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), QLatin1String(name),
+                                           textOf(out.view(i, field)).left(40), first.text(k).left(40)));
     } catch (const DbError &e) {
         return refuse(QStringLiteral("cannot be compared with the table (%1)").arg(e.message()));
     }

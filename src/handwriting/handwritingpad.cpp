@@ -17,6 +17,7 @@ namespace {
 const QString kGlyphFamily = QStringLiteral("IPAmj明朝");
 constexpr int kCandidateCell = 40;
 const QString kUsage = QStringLiteral("クリックか Enter で検索．色付きは異体字 (モデルにない字)");
+const QString kTooSlow = QStringLiteral("候補を出すのに時間がかかりすぎました．1 画戻すか書き直してください");
 
 QColor variantGround(const QPalette &palette)
 {
@@ -43,7 +44,7 @@ void DrawingArea::undoStroke()
     if (done.empty())
         return;
     done.pop_back();
-    update();
+    redrawInk();
     emit strokesChanged();
 }
 
@@ -51,10 +52,12 @@ void DrawingArea::clear()
 {
     drawing.clear();
     pressed = false;
-    if (done.empty())
+    if (done.empty()) {
+        redrawInk();
         return;
+    }
     done.clear();
-    update();
+    redrawInk();
     emit strokesChanged();
 }
 
@@ -62,7 +65,7 @@ void DrawingArea::begin(QPointF at)
 {
     pressed = true;
     drawing = {at};
-    update();
+    inkFrom(0);
 }
 
 void DrawingArea::extend(QPointF at)
@@ -73,7 +76,7 @@ void DrawingArea::extend(QPointF at)
     if (!drawing.empty() && (QLineF(drawing.back(), at).length() < 1.0))
         return;
     drawing.push_back(at);
-    update();
+    inkFrom(drawing.size() - 2);
 }
 
 void DrawingArea::end(QPointF at)
@@ -84,7 +87,6 @@ void DrawingArea::end(QPointF at)
     extend(at);
     done.push_back(std::move(drawing));
     drawing.clear();
-    update();
     emit strokesChanged();
 }
 
@@ -128,6 +130,73 @@ void DrawingArea::tabletEvent(QTabletEvent *e)
     e->accept();
 }
 
+QPen DrawingArea::inkPen() const
+{
+    return QPen(palette().color(QPalette::Text), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void DrawingArea::redrawInk()
+{
+    const qreal dpr = devicePixelRatioF();
+    ink = QPixmap(size() * dpr);
+    ink.setDevicePixelRatio(dpr);
+    ink.fill(Qt::transparent);
+    QPainter p(&ink);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(inkPen());
+    for (const Stroke &s : done) {
+        if (s.size() == 1) {
+            p.drawPoint(s.front());
+            continue;
+        }
+        QPainterPath path(s.front());
+        for (size_t i = 1; i < s.size(); ++i)
+            path.lineTo(s[i]);
+        p.drawPath(path);
+    }
+    update();
+}
+
+void DrawingArea::inkFrom(size_t point)
+{
+    if (ink.size() != size() * devicePixelRatioF()) {
+        redrawInk();
+        point = 0;
+    }
+    if (point >= drawing.size())
+        return;
+    QPainter p(&ink);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen pen = inkPen();
+    p.setPen(pen);
+    QRectF touched;
+    if (point + 1 >= drawing.size()) {
+        p.drawPoint(drawing[point]);
+        touched = QRectF(drawing[point], QSizeF());
+    } else {
+        for (size_t i = point; i + 1 < drawing.size(); ++i)
+            p.drawLine(drawing[i], drawing[i + 1]);
+        touched = QRectF(drawing[point], drawing.back()).normalized();
+    }
+    const qreal margin = pen.widthF() + 2;
+    update(touched.adjusted(-margin, -margin, margin, margin).toAlignedRect());
+}
+
+void DrawingArea::resizeEvent(QResizeEvent *e)
+{
+    QWidget::resizeEvent(e);
+    redrawInk();
+    if (pressed)
+        inkFrom(0);
+}
+
+void DrawingArea::changeEvent(QEvent *e)
+{
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange || e->type() == QEvent::EnabledChange)
+        redrawInk();
+}
+
 void DrawingArea::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -140,28 +209,13 @@ void DrawingArea::paintEvent(QPaintEvent *)
     p.drawLine(QPointF(4, height() / 2.0), QPointF(width() - 4, height() / 2.0));
     p.setPen(QPen(palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid), 1));
     p.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    QPen ink(palette().color(QPalette::Text), 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    p.setPen(ink);
-    auto draw = [&p](const Stroke &s) {
-        if (s.size() == 1) {
-            p.drawPoint(s.front());
-            return;
-        }
-        QPainterPath path(s.front());
-        for (size_t i = 1; i < s.size(); ++i)
-            path.lineTo(s[i]);
-        p.drawPath(path);
-    };
-    for (const Stroke &s : done)
-        draw(s);
-    if (pressed && !drawing.empty())
-        draw(drawing);
+    p.drawPixmap(0, 0, ink);
 }
 
 // ---- the pad ----
 
 HandwritingPad::HandwritingPad(std::unique_ptr<HandwritingRecognizer> r, VariantsOf variants, QWidget *parent)
-    : QWidget(parent), recognizer(std::move(r)), variantsOf(std::move(variants))
+    : QWidget(parent), background(new BackgroundRecognition(std::move(r), this)), variantsOf(std::move(variants))
 {
     setObjectName(QStringLiteral("handwritingPad"));
     setFont(uiFont(12));
@@ -231,9 +285,15 @@ HandwritingPad::HandwritingPad(std::unique_ptr<HandwritingRecognizer> r, Variant
     auto *undo = new QShortcut(QKeySequence::Undo, this, area, &DrawingArea::undoStroke, Qt::WidgetWithChildrenShortcut);
     undo->setObjectName(QStringLiteral("handwritingUndoShortcut"));
     connect(area, &DrawingArea::strokesChanged, this, &HandwritingPad::recognize);
+    connect(background, &BackgroundRecognition::answered, this, &HandwritingPad::list);
+    connect(background, &BackgroundRecognition::gaveUp, this, [this] {
+        listed.clear();
+        candidateList->clear();
+        message->setText(kTooSlow);
+    });
 
-    if (!recognizer->isReady()) {
-        message->setText(recognizer->problem());
+    if (!recognition().isReady()) {
+        message->setText(recognition().problem());
         message->setForegroundRole(QPalette::Text);
         area->setEnabled(false);
         candidateList->hide();
@@ -254,9 +314,21 @@ void HandwritingPad::focusDrawing() { area->setFocus(Qt::OtherFocusReason); }
 
 void HandwritingPad::recognize()
 {
-    const auto found = recognizer->recognize(area->strokes(), area->size(), kModelCandidates);
-    listed = PadCandidates(found, variantsOf, [this](const QString &c) { return recognizer->knows(c); },
+    if (!recognition().isReady())
+        return;
+    if (area->strokes().empty()) {
+        background->forget();
+        list({});
+        return;
+    }
+    background->ask(area->strokes(), area->size(), kModelCandidates);
+}
+
+void HandwritingPad::list(const std::vector<RecognizedCharacter> &found)
+{
+    listed = PadCandidates(found, variantsOf, [this](const QString &c) { return recognition().knows(c); },
                            kVariantSources, kMaxVariants);
+    message->setText(kUsage);
     candidateList->clear();
     int rank = 0;
     for (const PadCandidate &c : listed) {

@@ -1,10 +1,13 @@
 #pragma once
 // The handwriting pad: a square to draw one character in, and the
-// characters it may be, recognised after every stroke. It only draws and
+// characters it may be, recognised after every stroke on a thread of their
+// own, so that drawing goes on while the model works. It only draws and
 // lists; what a chosen candidate does is the window's business.
+#include "backgroundrecognition.h"
 #include "candidates.h"
 #include "recognizer.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -31,6 +34,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
@@ -40,7 +45,13 @@ private:
     void begin(QPointF at);
     void extend(QPointF at);
     void end(QPointF at);
+    // The ink of every stroke, drawn once: a long stroke is painted a piece
+    // at a time as it grows, never whole again at each move.
+    QPen inkPen() const;
+    void redrawInk();
+    void inkFrom(size_t point);
 
+    QPixmap ink;
     std::vector<Stroke> done;
     Stroke drawing;
     bool pressed = false;
@@ -63,8 +74,10 @@ public:
 
     const std::vector<PadCandidate> &candidates() const { return listed; }
     int strokeCount() const { return int(area->strokes().size()); }
-    bool modelReady() const { return recognizer->isReady(); }
-    const HandwritingRecognizer &recognition() const { return *recognizer; }
+    bool modelReady() const { return recognition().isReady(); }
+    const HandwritingRecognizer &recognition() const { return background->recognizer(); }
+    // Whether the candidates of the latest stroke are still being worked out.
+    bool recognizing() const { return background->waiting(); }
 
     void undoStroke() { area->undoStroke(); }
     void clear() { area->clear(); }
@@ -91,9 +104,10 @@ protected:
 
 private:
     void recognize();
+    void list(const std::vector<RecognizedCharacter> &found);
     void choose(const QListWidgetItem *item);
 
-    std::unique_ptr<HandwritingRecognizer> recognizer;
+    BackgroundRecognition *background = nullptr;
     VariantsOf variantsOf;
     std::vector<PadCandidate> listed;
 };

@@ -1,17 +1,14 @@
 #pragma once
 // Recognition of one handwritten character: strokes in, ranked candidates
 // out. No widgets, so that it can be driven by tests and benchmarks alone.
-#include <QPointF>
+#include "strokeoutline.h"
+
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QSet>
 #include <memory>
 #include <vector>
-
-// The points of one stroke, pen down to pen up, in the drawing's coordinates
-// (x to the right, y downwards).
-using Stroke = std::vector<QPointF>;
 
 struct RecognizedCharacter {
     QString character;
@@ -30,8 +27,10 @@ QString FindHandwritingModel();
 
 class HandwritingRecognizer {
 public:
-    // Opens the model file; a missing or unreadable file (or none: empty)
-    // leaves the recogniser unready, with a message that says what to do.
+    // Opens the model file; a missing, unreadable or broken file (or none:
+    // empty) leaves the recogniser unready, with a message that says what to
+    // do. The file is checked whole before the engine reads it: the engine
+    // trusts the counts a file gives.
     explicit HandwritingRecognizer(const QString &modelPath);
     ~HandwritingRecognizer();
     HandwritingRecognizer(const HandwritingRecognizer &) = delete;
@@ -43,10 +42,19 @@ public:
     // The message for a model that was looked for and not found.
     static QString missingModelMessage(const QStringList &lookedIn);
 
+    // How much of a drawing the engine is given: each stroke's outline (see
+    // StrokeOutline), which answers the same at once; or every point, which
+    // on a long coiled stroke takes time and memory without bound (for
+    // comparisons only).
+    enum class Detail { Outline, EveryPoint };
+    // The most strokes read; the model knows characters of up to 30.
+    static constexpr size_t kMaxStrokes = 32;
     // At most count candidates, best first, for strokes drawn on a canvas of
-    // that size. No strokes, or an unready recogniser, give none. One
-    // recognition at a time: the engine reuses its character.
-    std::vector<RecognizedCharacter> recognize(const std::vector<Stroke> &strokes, QSizeF canvas, size_t count) const;
+    // that size; of the strokes, the first kMaxStrokes. No strokes, or an
+    // unready recogniser, give none. One recognition at a time: the engine
+    // reuses its character.
+    std::vector<RecognizedCharacter> recognize(const std::vector<Stroke> &strokes, QSizeF canvas, size_t count,
+                                               Detail detail = Detail::Outline) const;
     // Whether the model knows the character (it can be among the candidates).
     bool knows(const QString &character) const { return known.contains(character); }
     qsizetype characterCount() const { return known.size(); }

@@ -2,6 +2,7 @@
 
 #include "platform.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLockFile>
@@ -79,7 +80,12 @@ QByteArray ChannelActivationToken(const QByteArray &token)
 
 namespace {
 constexpr int kConnectMs = 1000;
-constexpr int kAnswerMs = 2000;
+// A running instance answers once its window's loop runs: on a loaded
+// machine that can take a while after its start.
+constexpr int kAnswerMs = 5000;
+// A full queue of callers: tried again every kBusyRetryMs, for kBusyMs.
+constexpr int kBusyMs = 3000;
+constexpr int kBusyRetryMs = 50;
 constexpr char kRequest[] = "activate"; // then " TOKEN" when there is one, and a newline
 constexpr char kAnswer[] = "ok\n";
 
@@ -105,35 +111,60 @@ bool waitFor(int fd, short events, int ms)
     return r > 0 && (p.revents & events);
 }
 
-// True when an instance listens at path and was asked to come forward.
-bool tellRunning(const QString &path, const QByteArray &token)
+// What became of the request to come forward.
+enum class Told {
+    Answered, // a running instance took it
+    Unheard,  // someone listens, but took no request in time (or its queue stayed full)
+    Nobody,   // nobody listens at path
+};
+
+Told tellRunning(const QString &path, const QByteArray &token)
 {
     sockaddr_un addr;
     if (!socketAddress(path, addr))
-        return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
-    if (!connected && (errno == EINPROGRESS || errno == EAGAIN) && waitFor(fd, POLLOUT, kConnectMs)) {
-        int err = 0;
-        socklen_t len = sizeof err;
-        connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
-    }
-    if (connected) {
+        return Told::Nobody;
+    QDeadlineTimer busy(kBusyMs);
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return Told::Nobody;
+        bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof addr) == 0;
+        // A full queue of callers gives EAGAIN at once: the instance is there
+        // but busy, and nothing was sent yet. Not a connection.
+        if (!connected && errno == EAGAIN) {
+            ::close(fd);
+            if (busy.hasExpired())
+                return Told::Unheard;
+            ::poll(nullptr, 0, kBusyRetryMs);
+            continue;
+        }
+        if (!connected && errno == EINPROGRESS && waitFor(fd, POLLOUT, kConnectMs)) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            connected = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+        }
+        if (!connected) {
+            ::close(fd);
+            return Told::Nobody;
+        }
         QByteArray request(kRequest);
         if (!token.isEmpty())
             request += ' ' + token;
         request += '\n';
-        ::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL);
-        // The running instance answers once it has taken the request.
-        if (waitFor(fd, POLLIN, kAnswerMs)) {
-            char answer[16];
-            (void)::recv(fd, answer, sizeof answer, 0);
+        bool answered = false;
+        if (::send(fd, request.constData(), size_t(request.size()), MSG_NOSIGNAL) == request.size()
+            && waitFor(fd, POLLIN, kAnswerMs)) {
+            // Handed over only when the running instance says it took the request.
+            char answer[sizeof kAnswer] = {};
+            ssize_t n;
+            do
+                n = ::recv(fd, answer, sizeof kAnswer - 1, MSG_WAITALL);
+            while (n < 0 && errno == EINTR);
+            answered = n == ssize_t(sizeof kAnswer - 1) && std::memcmp(answer, kAnswer, sizeof kAnswer - 1) == 0;
         }
+        ::close(fd);
+        return answered ? Told::Answered : Told::Unheard;
     }
-    ::close(fd);
-    return connected;
 }
 }
 
@@ -167,14 +198,23 @@ SingleInstance::Role SingleInstance::start(const QByteArray &activationToken)
     QLockFile lock(lockPath);
     lock.setStaleLockTime(5000);
     if (!lock.tryLock(5000)) {
-        if (tellRunning(path, token))
+        if (tellRunning(path, token) == Told::Answered)
             return Role::Secondary;
         qCWarning(lcPlatform) << "single-instance channel: cannot take the lock" << lockPath << "and no instance answers;"
                               << "running on our own";
         return Role::Failed;
     }
-    if (tellRunning(path, token))
+    switch (tellRunning(path, token)) {
+    case Told::Answered:
         return Role::Secondary;
+    case Told::Unheard:
+        // Someone holds the channel: it stays theirs.
+        qCWarning(lcPlatform) << "single-instance channel: the running instance at" << path
+                              << "does not answer; running on our own";
+        return Role::Failed;
+    case Told::Nobody:
+        break;
+    }
     auto fail = [this](const char *what) {
         qCWarning(lcPlatform) << "single-instance channel: cannot" << what << path << ":" << qt_error_string(errno)
                               << "; running on our own";

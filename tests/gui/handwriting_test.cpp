@@ -61,9 +61,15 @@ protected:
                     QTest::mouseMove(pad->area, s[j].toPoint());
                 QTest::mouseRelease(pad->area, Qt::LeftButton, {}, s.back().toPoint());
             }
+            settle(pad);
             return;
         }
         ADD_FAILURE() << "no such drawn character " << character;
+    }
+    // Until the candidates of the latest stroke are listed.
+    static void settle(const HandwritingPad *pad)
+    {
+        EXPECT_TRUE(QTest::qWaitFor([pad] { return !pad->recognizing(); }, 30000)) << "no candidates in time";
     }
     static QStringList listed(const HandwritingPad *pad)
     {
@@ -147,6 +153,7 @@ TEST_F(Pad, UndoAndClearTakeStrokesAway)
     ASSERT_EQ(listed(pad).value(0), QStringLiteral("十"));
     pad->undoButton->click();
     EXPECT_EQ(pad->strokeCount(), 1);
+    settle(pad);
     EXPECT_EQ(listed(pad).value(0), QStringLiteral("一"));
     // Ctrl+Z in the pad; the search box keeps its own
     QTest::keyClick(pad->area, Qt::Key_Z, Qt::ControlModifier);
@@ -226,6 +233,46 @@ TEST_F(Pad, VariantsTheModelLacksAreMarkedAsSuch)
     EXPECT_EQ(box()->text(), QStringLiteral("髙"));
     ASSERT_FALSE(form->glyphs().empty());
     EXPECT_EQ(form->glyphs().front().glyph.left(1), QStringLiteral("髙"));
+}
+
+// A scribble of a long coiled stroke, of the kind that once kept the model
+// busy for minutes: the window takes keys and draws on while it is
+// recognised, the candidates come, and a newer stroke's are never covered
+// by an older one's.
+TEST_F(Pad, ALongScribbleLeavesTheWindowAnswering)
+{
+    HandwritingPad *pad = open();
+    ASSERT_TRUE(pad && pad->modelReady());
+    const Stroke spiral = Spiral(2000, 40, pad->area->width());
+    QTest::mousePress(pad->area, Qt::LeftButton, {}, spiral.front().toPoint());
+    for (size_t i = 1; i < spiral.size(); ++i)
+        QTest::mouseMove(pad->area, spiral[i].toPoint());
+    QTest::mouseRelease(pad->area, Qt::LeftButton, {}, spiral.back().toPoint());
+    EXPECT_EQ(pad->strokeCount(), 1);
+    // the window answers: a key into the search box
+    box()->setFocus();
+    box()->clear();
+    QTest::keyClicks(box(), QStringLiteral("ki"));
+    EXPECT_EQ(box()->text(), QStringLiteral("ki"));
+    settle(pad);
+    EXPECT_EQ(pad->candidateList->count() > 0, true);
+
+    // two strokes drawn at once, the second before the first is answered:
+    // the list is the second's, and stays so
+    pad->clear();
+    for (const DrawnCharacter &c : DrawnCharacters())
+        if (c.character == QStringLiteral("十"))
+            for (const Stroke &s : PenPaths(c, pad->area->width())) {
+                QTest::mousePress(pad->area, Qt::LeftButton, {}, s.front().toPoint());
+                for (size_t j = 1; j < s.size(); ++j)
+                    QTest::mouseMove(pad->area, s[j].toPoint());
+                QTest::mouseRelease(pad->area, Qt::LeftButton, {}, s.back().toPoint());
+            }
+    ASSERT_EQ(pad->strokeCount(), 2);
+    settle(pad);
+    EXPECT_EQ(listed(pad).value(0), QStringLiteral("十"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(listed(pad).value(0), QStringLiteral("十"));
 }
 
 // Without the model the program works as before; the pad says why it cannot draw.

@@ -170,6 +170,31 @@ TEST(ComponentPalettePane, WhereWindowsCannotBePlacedItIsAPaneBesideTheGrid)
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.width() == MainWindow::kMainClientWidth; }, 10000));
 }
 
+// A file whose stroke table is missing: said once, with the way back, and
+// the palette opens and closes empty after that without another word.
+TEST(ComponentPaletteOnCraftedFile, AMissingTableIsSaidOnceNotAtEveryOpening)
+{
+    FixtureDb db{FixtureText("schema.sql") + FixtureText("palette.sql") + QStringLiteral("drop table partstroke;")};
+    QTemporaryDir dir;
+    TestPlatform platform;
+    MainWindow w(TestWindowOptions(db.path(), dir.filePath(QStringLiteral("glyvant.ini")), platform));
+    showActive(&w);
+    w.toggleComponentPalette();
+    const QString said = w.lastError();
+    EXPECT_TRUE(said.contains(QStringLiteral("作り直す"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("partstroke"))) << said.toStdString();
+    ComponentPaletteWindow *p = paletteOf(&w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return p->isVisible(); }, 10000));
+    EXPECT_TRUE(p->palette().components().empty());
+    EXPECT_TRUE(p->loaded()) << "tried once, not at every opening";
+    w.toggleComponentPalette();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p->isVisible(); }, 10000));
+    w.toggleComponentPalette();
+    EXPECT_EQ(w.lastError(), said);
+    // and the lists work as before
+    EXPECT_TRUE(p->isVisible());
+}
+
 // ---- on the full database ----
 
 class PaletteOnFullDatabase : public ::testing::Test {

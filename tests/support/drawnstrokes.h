@@ -63,3 +63,27 @@ inline std::vector<Stroke> PenPaths(const DrawnCharacter &c, double side)
         out.push_back(PenPath(s, side));
     return out;
 }
+
+// A scribble as a hand makes it: a spiral of that many points, shrinking
+// from the square's edge to its centre in that many turns.
+inline Stroke Spiral(int points, double turns, double side)
+{
+    Stroke out;
+    const double centre = side / 2;
+    for (int i = 0; i < points; ++i) {
+        const double t = double(i) / std::max(1, points - 1);
+        const double angle = 2 * M_PI * turns * t;
+        const double radius = (side / 2 - 4) * (1 - t) + 2;
+        out.emplace_back(centre + radius * std::cos(angle), centre + radius * std::sin(angle));
+    }
+    return out;
+}
+
+// Another: a zigzag across the square, down from its top.
+inline Stroke Zigzag(int points, double side)
+{
+    Stroke out;
+    for (int i = 0; i < points; ++i)
+        out.emplace_back(i % 2 ? side - 10 : 10, 10 + (side - 20) * double(i) / std::max(1, points - 1));
+    return out;
+}

@@ -159,6 +159,45 @@ TEST_F(PaletteOnFixture, PicksGoToTheSearchAsTypedComponentsWithCounts)
     EXPECT_EQ(characters(palette.candidates()), QStringLiteral("林森"));
 }
 
+// Stroke counts no character has are left out: never a group headed by a
+// count cut to a negative number.
+TEST(PaletteOnCraftedFile, StrokeCountsBeyondAnyCharacterAreLeftOut)
+{
+    for (const char *strokes : {"2147483648", "9223372036854775807", "-3", "0"}) {
+        FixtureDb fixture{FixtureText("schema.sql") + FixtureText("palette.sql")
+                          + QStringLiteral("update partstroke set strokes=%1;").arg(QLatin1String(strokes))};
+        Database db;
+        db.open(fixture.path());
+        ComponentPalette palette;
+        palette.load(db, 2);
+        EXPECT_EQ(parts(palette), QStringLiteral("口寸木水可林")) << strokes;
+        for (const auto &g : palette.groups())
+            EXPECT_GT(g.strokes, 0) << strokes;
+    }
+}
+
+// Tables of the format's version that are missing or hold text: one error
+// that says the file is not as built (and so how to get one that is).
+TEST(PaletteOnCraftedFile, AMissingOrTextStrokeTableIsAFileNotAsBuilt)
+{
+    for (const char *change : {"drop table partstroke;", "update partstroke set strokes='two';",
+                               "update mj set kakusu='three' where ucs='U+53E3';"}) {
+        FixtureDb fixture{FixtureText("schema.sql") + FixtureText("palette.sql") + QString::fromUtf8(change)};
+        Database db;
+        db.open(fixture.path());
+        ComponentPalette palette;
+        try {
+            palette.load(db, 2);
+            ADD_FAILURE() << "no error for " << change;
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.damagedFile()) << change;
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("部品の表が，この版 (5) のデータベースの形になっていません")))
+                << e.message().toStdString();
+            EXPECT_TRUE(db.describe(e).contains(QStringLiteral("作り直す"))) << db.describe(e).toStdString();
+        }
+    }
+}
+
 TEST(PaletteOnOlderFile, OffersNothingWithoutComponentTablesByCodePoint)
 {
     FixtureDb fixture({"schema.sql", "search.sql", "addresses.sql"});

@@ -389,6 +389,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, PackedRecords, ::testing::Values(
     PackCase{"PackNotABlob", TablePack(), "update recordpack set rows='text';", false}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The log line names the row and the column where the pack and the table part.
+TEST(PackedRecordsLog, NamesTheColumnThatDiffers)
+{
+    eventLoop();
+    const struct {
+        const char *then;
+        const char *said;
+    } cases[] = {
+        {"update mj set font='乙' where MJcode='MJ000010';", "its font is 一, the table's 乙"},
+        {"update mj set ucs='U+4E01' where MJcode='MJ000010';", "its ucs is U+4E00, the table's U+4E01"},
+        {"update mj set MJcode='MJ000011' where MJcode='MJ000010';", "its MJcode is MJ000010, the table's MJ000011"},
+    };
+    for (const auto &c : cases) {
+        FixtureDb fx{WithPack(TablePack(), c.then)};
+        const PackLog log;
+        Database db;
+        db.open(fx.path());
+        EXPECT_FALSE(RecordList::loadFirst(db, RecordOrder::CodePoint, 4).has_value()) << c.then;
+        ASSERT_EQ(PackLog::lines().size(), 1) << c.then;
+        EXPECT_TRUE(PackLog::lines().front().contains(QString::fromUtf8(c.said))) << PackLog::lines().front().toStdString();
+    }
+}
+
 TEST(RecordListFromTheTable, ARowTooLongToHoldIsLeftOutAndNamedTheOthersRead)
 {
     eventLoop();

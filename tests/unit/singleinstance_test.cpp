@@ -501,3 +501,51 @@ TEST(AbusiveCallers, ASecondStartAmongSilentCallersIsStillServed)
     EXPECT_EQ(asked, 1);
     EXPECT_LE(mostOpen, kQuick.connections);
 }
+
+// The running instance's queue of callers kept full: a start is not handed
+// over until the instance says it took the request. While the instance
+// serves nobody, the start runs on its own and leaves the channel to it;
+// once the instance serves again, a start that finds the queue full waits
+// its turn and is handed over.
+TEST(AbusiveCallers, AFullQueueIsBusyNotAHandOver)
+{
+    eventLoop();
+    Channel channel;
+    SingleInstance first;
+    int asked = 0;
+    QObject::connect(&first, &SingleInstance::activationRequested, [&asked] { ++asked; });
+    ASSERT_EQ(first.start(), SingleInstance::Role::Primary);
+    const QByteArray socket = QFile::encodeName(channel.runtime.filePath(channel.socketFile()));
+    // Fill the queue while the instance's loop does not run.
+    auto flood = [&socket] {
+        std::vector<int> fds;
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+            sockaddr_un addr{};
+            addr.sun_family = AF_UNIX;
+            std::memcpy(addr.sun_path, socket.constData(), size_t(socket.size()));
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+                EXPECT_EQ(errno, EAGAIN);
+                ::close(fd);
+                break;
+            }
+            fds.push_back(fd);
+        }
+        return fds;
+    };
+    std::vector<int> flooding = flood();
+    ASSERT_FALSE(flooding.empty());
+
+    EXPECT_EQ(SingleInstance().start(), SingleInstance::Role::Failed);
+    EXPECT_EQ(asked, 0);
+    EXPECT_FALSE(channel.socketFile().isEmpty()) << "the channel stays the running instance's";
+
+    for (const int fd : flooding)
+        ::close(fd);
+    QCoreApplication::processEvents();
+    flooding = flood();
+    EXPECT_EQ(whileAnswering([] { return SingleInstance().start(); }), SingleInstance::Role::Secondary);
+    EXPECT_EQ(asked, 1);
+    for (const int fd : flooding)
+        ::close(fd);
+}
