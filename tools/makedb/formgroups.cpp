@@ -114,13 +114,21 @@ std::map<char32_t, int> totalStrokes(Db &src)
 // Shapes that Unihan ties to a radical but that are no form of it unless a
 // source calls them the same character: a stroke that the CJK strokes block
 // stands for (乛 for ㇖, 𠃌, 𡿨: strokes of many characters that hold no 乙
-// or 巛), and a form CJKVI lists for no position with the radical's own
-// stroke count (西 beside 襾: a character drawn otherwise).
+// or 巛), and a 常用 character that CJKVI lists as a form for no position,
+// with the radical's own stroke count (西 beside 襾: a character in daily use
+// drawn otherwise; the rarer forms so listed, 𦥑 of 臼 in 學, stay forms).
 std::set<char32_t> shapesOfTheirOwn(Db &src, const Pairs &same)
 {
     std::set<char32_t> out;
     std::map<char32_t, char32_t> radicalOf;
     const auto strokes = totalStrokes(src);
+    std::set<char32_t> common;
+    {
+        Stmt j(src, "select 対応するUCS from mji where 漢字施策 like '%常用%'");
+        while (j.step())
+            if (const auto cps = decodeUtf8(j.text(0)); cps.size() == 1)
+                common.insert(cps[0]);
+    }
     Stmt s(src, "select subject, object, comment from \"kdpv_cjkvi/radical-variant\" "
                 "where comment is not 'partial' order by rowid");
     while (s.step()) {
@@ -132,7 +140,8 @@ std::set<char32_t> shapesOfTheirOwn(Db &src, const Pairs &same)
             continue;
         const bool positional = !s.isNull(2) && !s.text(2).empty();
         const auto f = strokes.find(form[0]), r = strokes.find(radical[0]);
-        if (!positional && f != strokes.end() && r != strokes.end() && f->second == r->second && f->second > 1)
+        if (!positional && common.count(form[0]) && f != strokes.end() && r != strokes.end()
+            && f->second == r->second)
             out.insert(form[0]);
     }
     Stmt e(src, "select radical_character, radical_CJKUI from radeqv order by rowid");
