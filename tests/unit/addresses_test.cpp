@@ -500,7 +500,7 @@ TEST_F(FullDatabaseAddresses, StrokesAndOwnShapesAreNoRadicalForms)
         const char *typed, *never, *still;
     } cases[] = {
         {"川頁", "頫", "順"}, {"辶巛", "逃", "巡"}, {"巛水", "洮", "汌"},
-        {"乛亅", "扎", "了"}, {"人襾", "偤", "価"}, {"乙子", "", "乳"},
+        {"乛亅", "扎", "了"}, {"人襾", "偤", "価"}, {"乙子", "", "乳"}, {"臼子", "", "學"},
     };
     for (const auto &c : cases) {
         const QString found = chars(c.typed);
