@@ -1,8 +1,12 @@
 // The settings file: any file reads without fault; a value written reads
 // back as written (line breaks become blanks), leaving other sections be;
-// settings saved to a file load back the same.
+// settings saved to a file load back the same; a composing line and glyph
+// lists of any characters load back glyph for glyph.
+#include "codepoint.h"
+#include "composeline.h"
 #include "copytext.h"
 #include "fuzzcheck.h"
+#include "glyphhistory.h"
 #include "settings.h"
 
 #include <QDir>
@@ -27,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size == 0)
         return 0;
-    const uint8_t mode = data[0] % 3;
+    const uint8_t mode = data[0] % 4;
     ++data;
     --size;
     if (mode == 0) { // the bytes as a whole file
@@ -58,6 +62,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               "other sections are kept");
         const QString twice = WriteProfileString(written, QStringLiteral("MainForm"), QStringLiteral("Text"), value);
         Check(twice == written, "writing the same value again changes nothing");
+        return 0;
+    }
+    if (mode == 3) {
+        // Characters only: a lone surrogate is no code point to keep.
+        QString text;
+        for (char32_t cp : value.toUcs4())
+            if (cp != 0 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF))
+                text += CodePointToText(cp);
+        ComposeSettings in;
+        in.line = ComposeLine::fromText(text).glyphs();
+        GlyphHistory history;
+        history.useAll(in.line);
+        for (const QString &glyph : in.line)
+            history.pin(glyph);
+        in.recent = history.recent();
+        in.pinned = history.pinned();
+        const ComposeSettings out = ReadComposeSettings(WriteComposeSettings(content, in));
+        Check(out.line == in.line, "the composing line reads back glyph for glyph");
+        Check(out.recent == in.recent && out.pinned == in.pinned, "the glyph lists read back as written");
+        Check(ComposeLine::fromGlyphs(out.line).text() == ComposeLine::fromText(text).text(), "the line's text is kept");
         return 0;
     }
     WindowSettings in;

@@ -4,6 +4,7 @@
 #include "addressdata.h"
 #include "collect.h"
 #include "componentpalettewindow.h"
+#include "composestrip.h"
 #include "copytoast.h"
 #include "glyphgridview.h"
 #include "handwritingpad.h"
@@ -86,6 +87,7 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     buildPanelParts();
     buildComponentPalette();
     buildSearchNote();
+    buildComposeParts();
     connect(&records, &RecordList::moved, this, &MainWindow::onRecordMoved);
     connect(&records, &RecordList::restFailed, this, [this](const QString &message) {
         warn(QStringLiteral("データベース"), QStringLiteral("レコード一覧を読み切れませんでした．\n%1").arg(message));
@@ -243,15 +245,20 @@ void MainWindow::layoutChildren()
     const int h = height() - pad;
     if (pad)
         handwritingPad->setGeometry(0, h, kClientWidth, pad);
-    recordGrid->setGeometry(0, kPanelHeight, kRecordWidth, h - kPanelHeight);
+    // The open composing line takes a strip under the top bar.
+    const int line = composeStripHeight();
+    if (line)
+        composeStrip->setGeometry(0, kPanelHeight, kClientWidth, line);
+    const int top = kPanelHeight + line;
+    recordGrid->setGeometry(0, top, kRecordWidth, h - top);
     const int w = kClientWidth - kRecordWidth;
-    codeLine->setGeometry(kRecordWidth, kPanelHeight, w, 23);
-    readingLine->setGeometry(kRecordWidth, kPanelHeight + 23, w, 23);
+    codeLine->setGeometry(kRecordWidth, top, w, 23);
+    readingLine->setGeometry(kRecordWidth, top + 23, w, 23);
     // The note over the grid takes a line of its own while it says something.
     const int note = searchNote && !searchNote->isHidden() ? searchNote->sizeHint().height() : 0;
     if (note)
-        searchNote->setGeometry(kRecordWidth, kPanelHeight + 46, w, note);
-    glyphGrid->setGeometry(kRecordWidth, kPanelHeight + 46 + note, w, h - kPanelHeight - 46 - note);
+        searchNote->setGeometry(kRecordWidth, top + 46, w, note);
+    glyphGrid->setGeometry(kRecordWidth, top + 46 + note, w, h - top - 46 - note);
     if (!startHint->isHidden())
         placeStartHint();
     if (paneColumn && !paneColumn->isHidden())

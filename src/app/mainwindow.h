@@ -3,6 +3,7 @@
 // It wires the widgets to the search, the data layer, the glyph model and
 // the platform; what to show is decided elsewhere.
 #include "characterdata.h"
+#include "composeline.h"
 #include "copytext.h"
 #include "glyphmodel.h"
 #include "recordlist.h"
@@ -11,6 +12,7 @@
 #include "viewsettings.h"
 #include "sidewindows.h"
 #include "copynotice.h"
+#include "glyphhistory.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,7 @@ QPixmap NeutralWebIcon(int side, const QPalette &palette);
 
 class ClickableIcon;
 class ComponentPaletteWindow;
+class ComposeStrip;
 class CopyToast;
 class GlyphGridView;
 class GlyphInfoPanel;
@@ -122,6 +125,20 @@ public:
 
     // Runs the search the note offers; false when it offers none.
     bool runOfferedSearch();
+
+    // The composing line (mainwindow_compose.cpp). A glyph added opens it.
+    void addToLine(const QString &glyph);
+    // Ctrl+J: the glyph of the part that has the focus (the glyph grid, the
+    // variant window, the panel, the pad's candidate).
+    void addCurrentGlyphToLine();
+    // The whole line into the previous window, as a glyph's double-click.
+    void insertLine();
+    void copyLine(TextForm form);
+    // The glyphs used lately and the pinned ones, listed in the glyph grid.
+    void showHistory();
+    void togglePinned(const QString &glyph);
+    const ComposeLine &composeLine() const;
+    const GlyphHistory &glyphHistory() const { return history; }
 
 signals:
     // The glyphs were first painted: what they did not need may start.
@@ -230,6 +247,15 @@ private:
     void setCellCode(CellCode code);
     void saveRestoreToken(const QString &token);
     void announceCopy(const QString &text, CopyTarget target);
+    void buildComposeParts();
+    int composeStripHeight() const;
+    void setComposeLineOpen(bool open);
+    std::optional<QString> glyphAtFocus() const;
+    // The glyphs of a text copied or inserted go into the history.
+    void remember(const QString &text);
+    QString glyphFamily() const;
+    void restoreCompose();
+    ComposeSettings composeSettings() const;
     // Runs an action; a database or code error becomes a message box.
     void guarded(const std::function<void()> &fn);
     void warn(const QString &title, const QString &text);
@@ -266,4 +292,6 @@ private:
     bool closed = false;
     bool placed = false;
     std::optional<FollowUp> offeredSearch;
+    ComposeStrip *composeStrip = nullptr;
+    GlyphHistory history;
 };

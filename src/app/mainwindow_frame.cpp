@@ -59,6 +59,7 @@ void MainWindow::loadSettings()
     panelWanted = saved.panel.size;
     setCellCode(saved.cellCode);
     platform->setRestoreToken(saved.restoreToken);
+    restoreCompose();
 }
 
 void MainWindow::saveSettings()
@@ -69,6 +70,7 @@ void MainWindow::saveSettings()
     StoredSettings now = saved;
     now.window = currentSettings();
     now.panel = {infoPanel->isVisible(), panelWanted};
+    now.compose = composeSettings();
     // The user's own folder is created when missing, and their new file
     // starts as a copy of the one read.
     QString error;

@@ -5,6 +5,7 @@
 #include "glyphgrid.h"
 #include "glyphgridview.h"
 #include "platform.h"
+#include "richcopy.h"
 #include "variantwindow.h"
 #include "widgets.h"
 
@@ -129,7 +130,8 @@ void MainWindow::copyText(const QString &text)
     }
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(text);
+    // Plain text as ever, and a rich form that keeps the glyph font.
+    cb->setMimeData(GlyphClipboardData(text, glyphFamily()));
     announceCopy(text, CopyTarget::Clipboard);
 }
 

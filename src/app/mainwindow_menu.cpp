@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 
 #include "glyphgridview.h"
+#include "composecommands.h"
 #include "copytoast.h"
 #include "infopanel.h"
 #include "labelstyle.h"
@@ -35,8 +36,10 @@ void MainWindow::copyCurrent(GlyphPart part, TextForm form)
     if (results.count() == 0)
         return;
     guarded([&] {
-        copyText(CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
-                          glyphGrid->currentEntry(), part, form));
+        const QString text = CopyText(results.entries(), results.allSelected() ? CopyScope::All : CopyScope::Current,
+                                      glyphGrid->currentEntry(), part, form);
+        copyText(text);
+        remember(text);
     });
 }
 
@@ -56,6 +59,7 @@ void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
         if (variantWindow)
             ours << variantWindow;
         pendingInsertion = InsertionText(action, entry);
+        remember(pendingInsertion);
         platform->insertText(pendingInsertion, ours);
     });
 }
@@ -72,6 +76,7 @@ void MainWindow::actOnVariant(DoubleClickAction action)
             return;
         }
         pendingInsertion = InsertionText(action, entry);
+        remember(pendingInsertion);
         platform->insertText(pendingInsertion, {this, variantWindow});
     });
 }
@@ -101,6 +106,27 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         add("cellCode", QStringLiteral("字形ごとのコード表示 : ") + cellCodeName(NextCellCode(saved.cellCode)),
             QStringLiteral("Ctrl+T"), [this] { setCellCode(NextCellCode(saved.cellCode)); });
     };
+    // The composing line's entries for the glyph the menu acts on, with the
+    // keys of its command table.
+    auto addComposeEntries = [&](std::function<std::optional<QString>()> glyphOf) {
+        menu->addSeparator();
+        auto command = [&](ComposeCommand c, auto &&fn) {
+            return add(ComposeCommandOf(c).name, ComposeCommandOf(c).text, ComposeKeyLabel(c), fn);
+        };
+        command(ComposeCommand::AddGlyph, [this, glyphOf] {
+            if (const auto g = glyphOf())
+                addToLine(*g);
+        });
+        const auto glyph = glyphOf();
+        const bool pinned = glyph && history.isPinned(*glyph);
+        QAction *pin = command(ComposeCommand::PinGlyph, [this, glyphOf] {
+            if (const auto g = glyphOf())
+                togglePinned(*g);
+        });
+        if (pinned)
+            pin->setText(withKey(QStringLiteral("固定を外す"), ComposeKeyLabel(ComposeCommand::PinGlyph)));
+        command(ComposeCommand::ShowHistory, [this] { showHistory(); });
+    };
     // The key opens and closes the panel; so does the entry.
     const QString infoEntry = infoPanel->isVisible() ? QStringLiteral("字形情報を閉じる") : QStringLiteral("字形情報を表示");
     if (site == MenuSite::VariantGrid) {
@@ -113,6 +139,10 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
             [this] { actOnVariant(DoubleClickAction::InsertGlyph); });
         add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QString(),
             [this] { actOnVariant(DoubleClickAction::InsertReferences); });
+        addComposeEntries([this]() -> std::optional<QString> {
+            const auto k = variantWindow->currentEntry();
+            return k ? std::optional(variantWindow->model().entries()[size_t(*k)].glyph) : std::nullopt;
+        });
         menu->addSeparator();
         add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QString(),
             [this] { actOnVariant(DoubleClickAction::Unihan); });
@@ -148,6 +178,10 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         [this] { actOnCurrentGlyph(DoubleClickAction::InsertBase); });
     add("insertReferences", inserts(QStringLiteral("&&#x…; 形式で前のウィンドウに貼り付け")), QStringLiteral("Shift+") + dbl,
         [this] { actOnCurrentGlyph(DoubleClickAction::InsertReferences); });
+    addComposeEntries([this]() -> std::optional<QString> {
+        const auto k = glyphGrid->currentEntry();
+        return k ? std::optional(results.entries()[size_t(*k)].glyph) : std::nullopt;
+    });
     menu->addSeparator();
     add("lookupUnihan", QStringLiteral("Unihan データベースで調べる"), QStringLiteral("Alt+") + dbl,
         [this] { actOnCurrentGlyph(DoubleClickAction::Unihan); });
@@ -167,7 +201,8 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
     addCellCodeEntry();
     const bool hasGlyph = glyphGrid->currentEntry().has_value();
     for (QAction *a : menu->actions())
-        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode"))
+        if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode")
+            && a->objectName() != QLatin1String(ComposeCommandOf(ComposeCommand::ShowHistory).name))
             a->setEnabled(hasGlyph || results.allSelected());
     if (!variantWindow)
         menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);

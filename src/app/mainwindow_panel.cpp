@@ -168,7 +168,14 @@ void MainWindow::setVariantWindow(VariantWindow *window)
         infoSource = MenuSite::VariantGrid;
         showInfoOfCurrentGlyph(cell);
     });
-    connect(window, &VariantWindow::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    connect(window, &VariantWindow::copied, this, [this](const QString &text) {
+        announceCopy(text, CopyTarget::Clipboard);
+        remember(text);
+    });
+    connect(window, &VariantWindow::glyphMiddleClicked, this, [this] {
+        if (const auto k = variantWindow->currentEntry())
+            addToLine(variantWindow->model().entries()[size_t(*k)].glyph);
+    });
     connect(window, &VariantWindow::leftByTab, this, [this](bool forward) {
         activateWindow();
         raise();

@@ -353,6 +353,7 @@ StoredSettings LoadStoredSettings(const QString &path, int defaultTop)
     s.zoom = ReadZoomSettings(content);
     s.cellCode = ReadCellCode(content);
     s.restoreToken = ReadRestoreToken(content);
+    s.compose = ReadComposeSettings(content);
     return s;
 }
 
@@ -390,6 +391,7 @@ bool SaveStoredSettings(const QString &path, const StoredSettings &s, QString *e
     text = WritePanelSettings(text, s.panel);
     text = WriteZoomSettings(text, s.zoom);
     text = WriteCellCode(text, s.cellCode);
+    text = WriteComposeSettings(text, s.compose);
     // Written whole or not at all: a failed write keeps the old file.
     return ReplaceFileContent(path, encode(text), error);
 }

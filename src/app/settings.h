@@ -1,6 +1,7 @@
 #pragma once
 // The settings file: a UTF-16LE profile file with BOM, where it is and what
 // it holds.
+#include "composesettings.h"
 #include "copytext.h"
 #include "viewsettings.h"
 
@@ -25,6 +26,7 @@ struct StoredSettings {
     ZoomSettings zoom;                  // [Zoom]
     CellCode cellCode = CellCode::None; // [View]
     QString restoreToken;               // [RemoteDesktop]: written when the desktop gives one
+    ComposeSettings compose;            // [ComposeLine], [History]
 };
 // Reads the file once. Creates a file holding only the byte-order mark when
 // there is none (a failure to create it is not an error: the defaults are

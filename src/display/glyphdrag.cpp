@@ -16,6 +16,8 @@ QByteArray tag(DropSite site)
         return "variantgrid";
     case DropSite::SearchBox:
         return "searchbox";
+    case DropSite::ComposeLine:
+        return "composeline";
     case DropSite::None:
         break;
     }
@@ -24,7 +26,7 @@ QByteArray tag(DropSite site)
 
 DropSite siteOf(const QByteArray &t)
 {
-    for (DropSite s : {DropSite::GlyphGrid, DropSite::VariantGrid, DropSite::SearchBox})
+    for (DropSite s : {DropSite::GlyphGrid, DropSite::VariantGrid, DropSite::SearchBox, DropSite::ComposeLine})
         if (t == tag(s))
             return s;
     return DropSite::None;

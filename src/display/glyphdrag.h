@@ -7,7 +7,7 @@
 class QDropEvent;
 class QMimeData;
 
-enum class DropSite { None, GlyphGrid, VariantGrid, SearchBox };
+enum class DropSite { None, GlyphGrid, VariantGrid, SearchBox, ComposeLine };
 
 namespace GlyphDrag {
 // The drag data of a glyph leaving a site.

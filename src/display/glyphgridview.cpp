@@ -257,6 +257,14 @@ void GlyphGridView::mousePressEvent(QMouseEvent *e)
 {
     setFocus(Qt::MouseFocusReason);
     dragArmed = false;
+    if (e->button() == Qt::MiddleButton) {
+        const QModelIndex idx = indexAt(e->position().toPoint());
+        if (idx.isValid() && glyphs->entryAt(idx)) {
+            tryMove(idx);
+            emit glyphMiddleClicked();
+        }
+        return;
+    }
     if (e->button() != Qt::LeftButton)
         return;
     // The press moves the current cell unless the cell holds no glyph; either

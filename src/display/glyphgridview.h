@@ -55,6 +55,8 @@ signals:
     // After a click on a cell, or after the current cell moved.
     void cellClicked();
     void glyphDoubleClicked();
+    // A middle click on a glyph, which became current first.
+    void glyphMiddleClicked();
     // C in the select-all state, or Ctrl+C on a glyph; held: the modifiers
     // of that key press.
     void copyRequested(Qt::KeyboardModifiers held);

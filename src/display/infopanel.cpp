@@ -2,9 +2,11 @@
 
 #include "glyphview.h"
 #include "labelstyle.h"
+#include "richcopy.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -87,7 +89,15 @@ GlyphInfoPanel::GlyphInfoPanel(QWidget *parent) : QWidget(parent, Qt::Tool | Qt:
     glyphView = new GlyphView(kGlyphCell, this);
     glyphView->setObjectName(QStringLiteral("InfoGlyph"));
     top->addWidget(glyphView, 0, Qt::AlignHCenter);
-    connect(glyphView, &GlyphView::copyRequested, this, [this] { copy(glyphView->glyph()); });
+    connect(glyphView, &GlyphView::copyRequested, this, [this] {
+        const QString glyph = glyphView->glyph();
+        if (glyph.isEmpty())
+            return;
+        // The glyph with its rich-text form, as the grids copy it.
+        QGuiApplication::clipboard()->setMimeData(
+            GlyphClipboardData(glyph, QFontInfo(QFont(QStringLiteral("IPAmj明朝"))).family()));
+        emit copied(glyph);
+    });
 
     reasonLabel = new QLabel(this);
     reasonLabel->setObjectName(QStringLiteral("InfoReason"));

@@ -6,9 +6,11 @@
 #include "glyphpainter.h"
 #include "labelstyle.h"
 #include "platform.h"
+#include "richcopy.h"
 #include "zoom.h"
 
 #include <QClipboard>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -58,6 +60,7 @@ VariantWindow::VariantWindow(Platform &p, QWidget *parent)
     connect(grid, &GlyphGridView::zoomed, this, &VariantWindow::zoomed);
     connect(grid, &GlyphGridView::menuRequested, this, &VariantWindow::menuRequested);
     connect(grid, &GlyphGridView::cellPicked, this, &VariantWindow::cellPicked);
+    connect(grid, &GlyphGridView::glyphMiddleClicked, this, &VariantWindow::glyphMiddleClicked);
     setFixedWidth(254);
     resize(254, 176);
 }
@@ -184,6 +187,7 @@ void VariantWindow::copyAs(TextForm form)
     }
     QClipboard *cb = QGuiApplication::clipboard();
     cb->clear();
-    cb->setText(text);
+    // The glyph font's name as installed: the one a word processor knows.
+    cb->setMimeData(GlyphClipboardData(text, QFontInfo(QFont(QStringLiteral("IPAmj明朝"))).family()));
     emit copied(text);
 }

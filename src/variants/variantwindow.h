@@ -61,6 +61,8 @@ signals:
     void zoomed(int cell);
     void menuRequested(const QPoint &globalPos);
     void cellPicked(const QModelIndex &cell);
+    // A middle click made a variant current.
+    void glyphMiddleClicked();
 
 protected:
     bool focusNextPrevChild(bool next) override;

@@ -117,7 +117,7 @@ TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
         EXPECT_FALSE(a->text().section(QLatin1Char('\t'), 1).isEmpty()) << a->objectName().toStdString();
     }
     EXPECT_EQ(names, (QStringList{"copyGlyph", "copyGlyphReferences", "copyBase", "copyBaseReferences", "insertGlyph",
-                                  "insertBase", "insertReferences", "lookupUnihan", "lookupWiktionary", "lookupChise",
+                                  "insertBase", "insertReferences", "addToLine", "pinGlyph", "showHistory", "lookupUnihan", "lookupWiktionary", "lookupChise",
                                   "openMJSearch", "showVariants", "showInfo", "cellCode"}));
     EXPECT_EQ(f.entry(*menu, "copyGlyph")->text(), u("選択文字をコピー\tCtrl+C"));
     EXPECT_EQ(f.entry(*menu, "lookupUnihan")->text(), u("Unihan データベースで調べる\tAlt+ダブルクリック"));

@@ -4,15 +4,24 @@
 // With --offer TEXT it puts TEXT on the clipboard instead, says "offered"
 // and serves it until it is stopped: text no keyboard map holds reaches the
 // program under test by Ctrl+V, where a synthetic key for it could be lost.
+// With --show-html it writes out the clipboard's rich-text (text/html) form
+// and ends.
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMimeData>
 #include <cstdio>
 #include <cstring>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--show-html") == 0) {
+        const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
+        std::fputs(mime && mime->hasHtml() ? mime->html().toUtf8().constData() : "", stdout);
+        std::fflush(stdout);
+        return 0;
+    }
     if (argc > 2 && std::strcmp(argv[1], "--offer") == 0) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(argv[2]));
         std::puts("offered");
