@@ -8,6 +8,6 @@ seconds=${1:-600}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 fuzz="$here/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_FUZZ=ON \
-  -DGLYVANT_FUZZ_SECONDS="$seconds" >/dev/null
+  -DBUILD_TESTING=OFF -DGLYVANT_BENCH=OFF -DGLYVANT_FUZZ_SECONDS="$seconds" >/dev/null
 cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
 cd "$fuzz" && ctest --output-on-failure -L fuzz -j 2

@@ -4,6 +4,7 @@
 # ("run") or runs every test ("test").
 set -euo pipefail
 mode=${1:-run}
+case "$mode" in run | test) ;; *) echo "usage: $0 [run|test]" >&2; exit 2 ;; esac
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$here/build"
 cache="${XDG_CACHE_HOME:-$HOME/.cache}/glyvant"
@@ -12,12 +13,12 @@ sudo_cmd=()
 if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libsqlite3-dev libharfbuzz-dev libglib2.0-dev
-  libxcb1-dev libxcb-xtest0-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libxcb1-dev libxcb-xtest0-dev
   qt6-qpa-plugins fonts-ipamj-mincho fonts-noto-cjk fonts-liberation fonts-dejavu xdg-utils hicolor-icon-theme
   librsvg2-bin ccache libwayland-dev libzinnia-dev tegaki-zinnia-japanese)
 if [ "$mode" = test ]; then
   # clang and its runtime: the fuzz targets (libFuzzer)
-  packages+=(xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb openbox xdotool x11-utils wmctrl zenity imagemagick sqlite3
     desktop-file-utils appstream man-db dpkg-dev file dbus at-spi2-core python3-pyatspi clang libclang-rt-14-dev
     sway foot wtype xwayland qt6-wayland python3-gi)
 fi
@@ -46,8 +47,18 @@ fi
 # Builds are reused where their inputs did not change, in this folder and in
 # a new clone of it alike.
 export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CMAKE_C_COMPILER_LAUNCHER=ccache CMAKE_CXX_COMPILER_LAUNCHER=ccache
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_MOJIDATA="$mojidata" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+configure=(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_MOJIDATA="$mojidata")
+case "$mode" in
+  run)
+    # Only the program, its builder and the database: a build folder made
+    # for the tests keeps them, but they are not brought up to date here.
+    [ -f "$build/CMakeCache.txt" ] || configure+=(-DBUILD_TESTING=OFF -DGLYVANT_BENCH=OFF)
+    "${configure[@]}" >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target glyvant glyvant-makedb database ;;
+  test)
+    "${configure[@]}" -DBUILD_TESTING=ON -DGLYVANT_BENCH=ON >/dev/null
+    cmake --build "$build" -j "$(nproc)" ;;
+esac
 
 case "$mode" in
   run)
@@ -61,10 +72,10 @@ case "$mode" in
     asan="$here/build-asan" fuzz="$here/build-fuzz"
     sanitizer_builds() { # [nice]: a prefix for the two builds
       cmake -S "$here" -B "$asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-        -DGLYVANT_SANITIZE=ON >/dev/null &&
+        -DGLYVANT_SANITIZE=ON -DGLYVANT_BENCH=OFF >/dev/null &&
         "$@" cmake --build "$asan" -j "$(nproc)" --target glyvant_tests &&
         CC=clang CXX=clang++ cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_FUZZ=ON \
-          -DGLYVANT_FUZZ_SECONDS="${GLYVANT_FUZZ_SECONDS:-15}" >/dev/null &&
+          -DBUILD_TESTING=OFF -DGLYVANT_BENCH=OFF -DGLYVANT_FUZZ_SECONDS="${GLYVANT_FUZZ_SECONDS:-15}" >/dev/null &&
         "$@" cmake --build "$fuzz" -j "$(nproc)" --target glyvant_fuzz
     }
     # In a process group of its own, so that it can be stopped as a whole.

@@ -109,6 +109,11 @@ MainWindow::MainWindow(Options options, QWidget *parent)
     connect(platform, &Platform::insertionImpossible, this, tellInsertion);
     connect(platform, &Platform::insertionAsking, this, tellInsertion);
     connect(platform, &Platform::insertionUnconfirmed, this, tellInsertion);
+    connect(platform, &Platform::insertionBusy, this, [this](const QString &text, const QString &message) {
+        CopyNotice notice = copyNotice(text, CopyTarget::Clipboard);
+        notice.where = message;
+        copyToast->showNotice(notice);
+    });
     connect(platform, &Platform::restoreTokenChanged, this, &MainWindow::saveRestoreToken);
 
     setFixedWidth(kClientWidth);

@@ -58,9 +58,12 @@ void MainWindow::actOnCurrentGlyph(DoubleClickAction action)
         QList<QWidget *> ours{this};
         if (variantWindow)
             ours << variantWindow;
-        pendingInsertion = InsertionText(action, entry);
-        remember(pendingInsertion);
-        platform->insertText(pendingInsertion, ours);
+        const QString text = InsertionText(action, entry);
+        if (!platform->isInserting()) { // a refused one leaves the one under way as it is
+            pendingInsertion = text;
+            remember(text);
+        }
+        platform->insertText(text, ours);
     });
 }
 
@@ -75,9 +78,12 @@ void MainWindow::actOnVariant(DoubleClickAction action)
             platform->openUrl(LookupURL(action, entry, saved.lookup));
             return;
         }
-        pendingInsertion = InsertionText(action, entry);
-        remember(pendingInsertion);
-        platform->insertText(pendingInsertion, {this, variantWindow});
+        const QString text = InsertionText(action, entry);
+        if (!platform->isInserting()) { // a refused one leaves the one under way as it is
+            pendingInsertion = text;
+            remember(text);
+        }
+        platform->insertText(text, {this, variantWindow});
     });
 }
 

@@ -343,7 +343,7 @@ void MainWindow::showStartHint()
         startHint->hide();
         return;
     }
-    startHint->setText(QStringLiteral("「%1」はまだ検索していません (Enter で検索)．表示中はレコード一覧の先頭 %2 です．")
+    startHint->setText(QStringLiteral("「%1」はまだ検索していません (Enter で検索)．表示中はレコード一覧の先頭の文字「%2」です．")
                            .arg(text, records.row(records.current()).font));
     placeStartHint();
     startHint->show();

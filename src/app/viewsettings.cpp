@@ -1,6 +1,7 @@
 #include "viewsettings.h"
 
 #include "codepoint.h"
+#include "restoretoken.h"
 #include "settings.h"
 #include "zoom.h"
 
@@ -75,13 +76,13 @@ QString ReadRestoreToken(const QString &content)
 {
     bool found = false;
     const QString token = ReadProfileString(content, QStringLiteral("RemoteDesktop"), QStringLiteral("RestoreToken"), &found).trimmed();
-    // A token is a short printable word; anything else is not one the desktop gave.
-    const bool plain = token.size() <= 256
-                       && std::all_of(token.begin(), token.end(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7f; });
-    return found && plain ? token : QString();
+    // Anything else is not one the desktop gave.
+    return found && IsRestoreToken(token) ? token : QString();
 }
 
 QString WriteRestoreToken(const QString &content, const QString &token)
 {
-    return WriteProfileString(content, QStringLiteral("RemoteDesktop"), QStringLiteral("RestoreToken"), token);
+    // What is no token is never written: it is kept as none.
+    return WriteProfileString(content, QStringLiteral("RemoteDesktop"), QStringLiteral("RestoreToken"),
+                              IsRestoreToken(token) ? token : QString());
 }

@@ -166,7 +166,8 @@ bool Database::hasAddressTables() const { return handle && version >= kAddressTa
 bool Database::hasReadingIndex() const { return handle && version >= kReadingIndexVersion; }
 bool Database::hasRecordPack() const { return handle && version >= kRecordPackVersion && !packRefused; }
 
-std::string Database::blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length)
+std::string Database::blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length,
+                               qint64 *total)
 {
     if (!handle)
         throw notOpen();
@@ -177,6 +178,8 @@ std::string Database::blobPart(const char *table, const char *column, qint64 row
     }
     const std::unique_ptr<sqlite3_blob, int (*)(sqlite3_blob *)> blob(raw, sqlite3_blob_close);
     const qint64 size = sqlite3_blob_bytes(raw);
+    if (total)
+        *total = size;
     const qint64 n = std::clamp<qint64>(std::min(length, size - offset), 0, INT_MAX);
     std::string out(size_t(n), '\0');
     if (n > 0 && sqlite3_blob_read(raw, out.data(), int(n), int(offset)) != SQLITE_OK)

@@ -70,8 +70,10 @@ public:
     // and how to recover; otherwise its message.
     QString describe(const DbError &e) const;
     // Up to length bytes at offset of one blob value, read without reading
-    // the rest of it: fewer where the value ends. Throws DbError.
-    std::string blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length);
+    // the rest of it: fewer where the value ends. total, when given, is set
+    // to the value's whole size. Throws DbError.
+    std::string blobPart(const char *table, const char *column, qint64 rowid, qint64 offset, qint64 length,
+                         qint64 *total = nullptr);
 
 private:
     friend class Statement;

@@ -150,6 +150,55 @@ QString textOf(std::string_view t) { return QString::fromUtf8(t.data(), qsizetyp
 constexpr size_t kRowsComparedWithTable = 256;
 }
 
+namespace {
+// The pack's size and row count are what they can be: the count bounded by
+// the size, the size by the largest pack read. Empty when they are.
+QString packBoundsProblem(qint64 size, std::string_view head)
+{
+    if (size > qint64(RecordList::kMaxPackBytes))
+        return QStringLiteral("larger than %1 bytes").arg(RecordList::kMaxPackBytes);
+    if (size < 4 || head.size() < 4)
+        return QStringLiteral("%1 bytes, shorter than its row count").arg(size);
+    const size_t n = littleEndian32(head, 0);
+    // Each row takes at least its three length bytes.
+    if (n > (size_t(size) - 4) / 3)
+        return QStringLiteral("a count of %1 rows in %2 bytes").arg(n).arg(size);
+    return {};
+}
+}
+
+QString RecordList::checkRows(Database &database, const Snapshot &out, size_t count, size_t compared)
+{
+    for (size_t i = 0; i < out.rows.size(); ++i)
+        if (!rowInForm(out.view(i, Snapshot::MJcode), out.view(i, Snapshot::Ucs), out.view(i, Snapshot::Font)))
+            return QStringLiteral("row %1 is not a record (%2 %3)")
+                .arg(i)
+                .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), textOf(out.view(i, Snapshot::Ucs)).left(40));
+    try {
+        Statement rows(database, "select count(*) from mj");
+        const qint64 inTable = rows.next() ? rows.integer(0) : -1;
+        if (inTable != qint64(count))
+            return QStringLiteral("%1 rows, the table %2").arg(count).arg(inTable);
+        Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :Val1");
+        compared = std::min(compared, out.rows.size());
+        first.bind("Val1", qint64(compared));
+        for (size_t i = 0; i < compared && first.next(); ++i) {
+            constexpr std::pair<Snapshot::Field, const char *> kCompared[] = {
+                {Snapshot::MJcode, "MJcode"}, {Snapshot::Ucs, "ucs"}, {Snapshot::Font, "font"}};
+            for (int k = 0; k < 3; ++k)
+                if (const auto [field, name] = kCompared[k]; first.utf8(k) != out.view(i, field))
+                    // The column that differs, so that a changed glyph is told from a moved row.
+                    return QStringLiteral("row %1 (%2): its %3 is %4, the table's %5")
+                        .arg(i)
+                        .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), QLatin1String(name),
+                             textOf(out.view(i, field)).left(40), first.text(k).left(40));
+        }
+    } catch (const DbError &e) {
+        return QStringLiteral("cannot be compared with the table (%1)").arg(e.message());
+    }
+    return {};
+}
+
 QString RecordList::readPack(Database &database, Snapshot &out)
 {
     out.arena.clear();
@@ -157,22 +206,18 @@ QString RecordList::readPack(Database &database, Snapshot &out)
     out.all = 0;
     out.whole = false;
     std::string pack;
+    qint64 size = 0;
     try {
         // The pack's row 0 ("ord" is its rowid); never more than the bound,
         // whatever size the file gives it.
-        pack = database.blobPart("recordpack", "rows", 0, 0, qint64(kMaxPackBytes) + 1);
+        pack = database.blobPart("recordpack", "rows", 0, 0, qint64(kMaxPackBytes) + 1, &size);
     } catch (const DbError &e) {
         return QStringLiteral("cannot be read (%1)").arg(e.message());
     }
-    if (pack.size() > kMaxPackBytes)
-        return QStringLiteral("larger than %1 bytes").arg(kMaxPackBytes);
-    if (pack.size() < 4)
-        return QStringLiteral("%1 bytes, shorter than its row count").arg(pack.size());
+    if (QString problem = packBoundsProblem(size, pack); !problem.isEmpty())
+        return problem;
     const size_t n = littleEndian32(pack, 0);
-    // Each row takes at least its three length bytes.
-    if (n > (pack.size() - 4) / 3)
-        return QStringLiteral("a count of %1 rows in %2 bytes").arg(n).arg(pack.size());
-    const size_t size = pack.size();
+    const size_t bytes = pack.size();
     const size_t end = decode(std::move(pack), n, out);
     auto refuse = [&out](const QString &why) {
         out.arena.clear();
@@ -181,36 +226,55 @@ QString RecordList::readPack(Database &database, Snapshot &out)
         out.rows.shrink_to_fit();
         return why;
     };
-    if (out.rows.size() != n || end != size)
+    if (out.rows.size() != n || end != bytes)
         return refuse(QStringLiteral("its rows do not add up to its count (%1 of %2 rows, %3 of %4 bytes)")
-                          .arg(out.rows.size()).arg(n).arg(end).arg(size));
-    for (size_t i = 0; i < n; ++i)
-        if (!rowInForm(out.view(i, Snapshot::MJcode), out.view(i, Snapshot::Ucs), out.view(i, Snapshot::Font)))
-            return refuse(QStringLiteral("row %1 is not a record (%2 %3)")
-                              .arg(i)
-                              .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), textOf(out.view(i, Snapshot::Ucs)).left(40)));
-    try {
-        Statement count(database, "select count(*) from mj");
-        const qint64 rows = count.next() ? count.integer(0) : -1;
-        if (rows != qint64(n))
-            return refuse(QStringLiteral("%1 rows, the table %2").arg(n).arg(rows));
-        Statement first(database, "select MJcode, ucs, font from mj order by ucsnum, ivs limit :Val1");
-        first.bind("Val1", qint64(kRowsComparedWithTable));
-        constexpr std::pair<Snapshot::Field, const char *> kCompared[] = {
-            {Snapshot::MJcode, "MJcode"}, {Snapshot::Ucs, "ucs"}, {Snapshot::Font, "font"}};
-        for (size_t i = 0; i < n && first.next(); ++i)
-            for (int k = 0; k < 3; ++k)
-                if (const auto [field, name] = kCompared[k]; first.utf8(k) != out.view(i, field))
-                    // The column that differs, so that a changed glyph is told from a moved row.
-                    return refuse(QStringLiteral("row %1 (%2): its %3 is %4, the table's %5")
-                                      .arg(i)
-                                      .arg(textOf(out.view(i, Snapshot::MJcode)).left(40), QLatin1String(name),
-                                           textOf(out.view(i, field)).left(40), first.text(k).left(40)));
-    } catch (const DbError &e) {
-        return refuse(QStringLiteral("cannot be compared with the table (%1)").arg(e.message()));
-    }
+                          .arg(out.rows.size()).arg(n).arg(end).arg(bytes));
+    if (QString problem = checkRows(database, out, n, kRowsComparedWithTable); !problem.isEmpty())
+        return refuse(problem);
     out.all = n;
     return {};
+}
+
+QString RecordList::readPackStart(Database &database, size_t wanted, Snapshot &out)
+{
+    out.arena.clear();
+    out.rows.clear();
+    out.all = 0;
+    out.whole = false;
+    std::string head;
+    qint64 size = 0;
+    try {
+        // A screen of rows is a few kilobytes; the rest waits for the
+        // loading thread, which checks the whole pack before it is used.
+        head = database.blobPart("recordpack", "rows", 0, 0, qint64(4 + wanted * 64), &size);
+        if (QString problem = packBoundsProblem(size, head); !problem.isEmpty())
+            return problem;
+        const size_t n = littleEndian32(head, 0);
+        wanted = std::min(wanted, n);
+        decode(std::move(head), wanted, out);
+        if (out.rows.size() < wanted && qint64(out.arena.size()) < size) // unusually long rows
+            decode(database.blobPart("recordpack", "rows", 0, 0, size), wanted, out);
+        if (out.rows.size() < wanted)
+            return QStringLiteral("its rows do not add up to its count (%1 of %2 rows)").arg(out.rows.size()).arg(n);
+        // Only the rows held are shown before the rest is read: each of
+        // them is compared with the table.
+        if (QString problem = checkRows(database, out, n, out.rows.size()); !problem.isEmpty())
+            return problem;
+        out.all = n;
+    } catch (const DbError &e) {
+        return QStringLiteral("cannot be read (%1)").arg(e.message());
+    }
+    return {};
+}
+
+void RecordList::refusePack(Database &database, const QString &problem)
+{
+    // Once per connection: the table's rows serve from here on.
+    // Not through a logging category: this may run before the application
+    // exists, and a category's first use there would make this thread Qt's main one.
+    qWarning().noquote() << QStringLiteral("glyvant: the packed record list of %1 is not used: %2; the table's rows are read instead")
+                                .arg(database.path(), problem);
+    database.refuseRecordPack();
 }
 
 bool RecordList::unpack(Database &database, Snapshot &out)
@@ -218,12 +282,7 @@ bool RecordList::unpack(Database &database, Snapshot &out)
     const QString problem = readPack(database, out);
     if (problem.isEmpty())
         return true;
-    // Once per connection: the table's rows serve from here on.
-    // Not through a logging category: this may run before the application
-    // exists, and a category's first use there would make this thread Qt's main one.
-    qWarning().noquote() << QStringLiteral("glyvant: the packed record list of %1 is not used: %2; the table's rows are read instead")
-                                .arg(database.path(), problem);
-    database.refuseRecordPack();
+    refusePack(database, problem);
     out.arena.clear();
     out.rows.clear();
     out.all = 0;
@@ -234,19 +293,13 @@ std::optional<RecordList::Snapshot> RecordList::loadFirst(Database &database, Re
 {
     if (order != RecordOrder::CodePoint || !database.hasRecordPack() || wanted < 0)
         return std::nullopt;
-    // Checked whole before the views are told its count: reading it is a
-    // few milliseconds; indexing it waits for the rest.
-    Snapshot whole;
-    if (!unpack(database, whole))
-        return std::nullopt;
     Snapshot s;
     s.order = order;
-    const size_t keep = std::min(whole.rows.size(), size_t(wanted));
-    s.rows.assign(whole.rows.begin(), whole.rows.begin() + std::ptrdiff_t(keep));
-    // The arena up to the end of the last row kept.
-    const size_t end = keep < whole.rows.size() ? whole.rows[keep] : whole.arena.size();
-    s.arena = whole.arena.substr(0, end);
-    s.all = whole.total();
+    const QString problem = readPackStart(database, size_t(wanted), s);
+    if (!problem.isEmpty()) {
+        refusePack(database, problem);
+        return std::nullopt;
+    }
     return s;
 }
 

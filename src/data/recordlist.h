@@ -88,6 +88,10 @@ public:
     // row has the table's forms (MJ code, U+ code, the glyph of that code),
     // and its count and first rows are the table's.
     static QString readPack(Database &db, Snapshot &out);
+    // The same for the pack's first rows only (up to wanted): their forms,
+    // each compared with the table's row, and the count. out holds them, not
+    // indexed, the whole count in total().
+    static QString readPackStart(Database &db, size_t wanted, Snapshot &out);
 
     explicit RecordList(Database *database, QObject *parent = nullptr) : QObject(parent), db(database) {}
 
@@ -137,6 +141,12 @@ private:
     // The checked pack's rows; false (after one log line) when it is absent
     // or not the table's.
     static bool unpack(Database &db, Snapshot &out);
+    // Whether the rows held have the table's forms, the pack's count is the
+    // table's and its first rows (up to compared) are the table's; empty
+    // when so, else why not.
+    static QString checkRows(Database &db, const Snapshot &out, size_t count, size_t compared);
+    // Says once why the pack is not used; the connection reads the table.
+    static void refusePack(Database &db, const QString &problem);
     // Up to wanted rows from the pack (or its start) that become out's
     // texts: those complete in it. The offset after the last of them.
     static size_t decode(std::string &&pack, size_t wanted, Snapshot &out);

@@ -1,5 +1,6 @@
 #include "infopanel.h"
 
+#include "codepoint.h"
 #include "glyphview.h"
 #include "labelstyle.h"
 #include "richcopy.h"
@@ -40,12 +41,11 @@ QString KeepWordsWhole(const QString &text)
     // anyway; nothing comes between a character and its selector.
     const QList<uint> cps = text.toUcs4();
     auto joinable = [](uint cp) { return cp >= 0x3000 && !isSeparator(QChar(char16_t(cp < 0x10000 ? cp : 0x4E00))); };
-    auto selector = [](uint cp) { return (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0xE0100 && cp <= 0xE01EF); };
     QList<uint> out;
     out.reserve(cps.size() * 2);
     for (qsizetype i = 0; i < cps.size(); ++i) {
         out << cps[i];
-        if (i + 1 < cps.size() && joinable(cps[i]) && joinable(cps[i + 1]) && !selector(cps[i + 1]))
+        if (i + 1 < cps.size() && joinable(cps[i]) && joinable(cps[i + 1]) && !IsSelector(cps[i + 1]))
             out << kWordJoiner.unicode();
     }
     return QString::fromUcs4(reinterpret_cast<const char32_t *>(out.constData()), out.size());

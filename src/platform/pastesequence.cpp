@@ -1,6 +1,5 @@
 #include "pastesequence.h"
 
-#include "platform.h"
 
 QString PasteFailureNotice(PasteResult result)
 {
@@ -29,6 +28,13 @@ QString PasteFailureNotice(PasteResult result)
     case PasteResult::Refused:
         why = QStringLiteral("デスクトップがキー操作を許可しなかったため");
         break;
+    case PasteResult::KeysFailed:
+        why = QStringLiteral("デスクトップがキー操作に応えなかったため");
+        break;
+    case PasteResult::Busy:
+        // Copying now would change what the paste under way pastes.
+        return QStringLiteral("貼り付けていません．前の貼り付けがまだ終わっていないため，コピーもしていません．"
+                              "終わってからもう一度どうぞ");
     }
     return QStringLiteral("クリップボードにコピーしました．%1，貼り付けていません．貼り付けは Ctrl+V で．").arg(why);
 }
@@ -52,6 +58,10 @@ const char *PasteResultName(PasteResult result)
         return "not pasted: no insertion on this window system";
     case PasteResult::Refused:
         return "not pasted: the desktop's consent to send keys was refused or withdrawn";
+    case PasteResult::KeysFailed:
+        return "not pasted: the desktop failed or did not answer a key event";
+    case PasteResult::Busy:
+        return "not copied, not pasted: an insertion is still under way";
     }
     return "?";
 }
@@ -107,10 +117,16 @@ void PasteSequence::step()
             return end(PasteResult::NotActivated);
         windows.typePaste();
         phase = Phase::Pause;
+        clock.restart();
         timer.start(timing.pauseMs);
         return;
     case Phase::Pause:
-        return end(PasteResult::Pasted);
+        // The pause is over once the keys are out too.
+        if (const std::optional<PasteResult> done = windows.typed())
+            return end(*done);
+        if (clock.elapsed() < timing.typingMs)
+            return timer.start(timing.pollMs);
+        return end(PasteResult::KeysFailed);
     }
 }
 
@@ -118,6 +134,5 @@ void PasteSequence::end(PasteResult result)
 {
     phase = Phase::Idle;
     timer.stop();
-    qCInfo(lcPlatform).noquote() << "insertion:" << PasteResultName(result);
     emit finished(result);
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 #include <cstdint>
+#include <optional>
 
 // A window of another program as the window system names it; 0 for none.
 using ForeignWindow = uint32_t;
@@ -44,6 +45,19 @@ private:
     qint64 noneSince = 0;
 };
 
+enum class PasteResult {
+    Pasted,           // Ctrl+V went to the window the user came from
+    Sent,             // Ctrl+V went to the window the desktop switched to, which cannot be checked
+    NoPreviousWindow, // which window that was cannot be told
+    NotActivated,     // it did not become active in time
+    NoPasteKeys,      // Ctrl+V cannot be typed here
+    KeysHeld,         // modifiers stayed held: Ctrl+V would have been another key
+    Unsupported,      // this window system has no way to paste into another program
+    Refused,          // the desktop's consent to send keys was refused or withdrawn
+    KeysFailed,       // the desktop failed or never answered a key event: what arrived is not known
+    Busy,             // an insertion was still under way: this one was neither copied nor sent
+};
+
 // What a paste needs of the window system.
 class ForeignWindows {
 public:
@@ -58,18 +72,11 @@ public:
     // Whether Shift, Ctrl or Alt is held now on the keyboard.
     virtual bool modifiersHeld() = 0;
     virtual void typePaste() = 0;
+    // How the typing ended; none while it goes on (keys paced by the window
+    // system's answers). Where keys go out at once, they are sent.
+    virtual std::optional<PasteResult> typed() { return PasteResult::Pasted; }
 };
 
-enum class PasteResult {
-    Pasted,           // Ctrl+V went to the window the user came from
-    Sent,             // Ctrl+V went to the window the desktop switched to, which cannot be checked
-    NoPreviousWindow, // which window that was cannot be told
-    NotActivated,     // it did not become active in time
-    NoPasteKeys,      // Ctrl+V cannot be typed here
-    KeysHeld,         // modifiers stayed held: Ctrl+V would have been another key
-    Unsupported,      // this window system has no way to paste into another program
-    Refused,          // the desktop's consent to send keys was refused or withdrawn
-};
 
 // The end of the notice for a paste that did not happen, after "… を":
 // where the text is and what the user can do.
@@ -83,6 +90,7 @@ struct PasteTiming {
     int releaseWaitMs = 1500;
     int pollMs = 15;
     int pauseMs = 100; // the clipboard keeps being served while the target reads it
+    int typingMs = 5000; // keys paced by the window system's answers: a long text, a slow compositor
 };
 
 class PasteSequence : public QObject {

@@ -2,7 +2,9 @@
 // What the program needs of the operating system, behind one interface:
 // modifier keys, frames of top-level windows, insertion into another
 // program's window, the web browser. PlainPlatform works wherever Qt runs;
-// X11Platform talks to the X server. CreatePlatform() chooses once.
+// X11Platform talks to the X server. CreatePlatform() chooses once. The
+// ways of insertion are routes (insertionroute.h) picked per insertion.
+#include "insertionway.h"
 #include "pastesequence.h"
 
 #include <QIcon>
@@ -16,6 +18,8 @@
 class QWidget;
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)
+
+class InsertionRoute;
 
 class Platform : public QObject {
     Q_OBJECT
@@ -31,26 +35,27 @@ public:
     virtual QRect frameGeometry(const QWidget *window) const = 0;
     // Moves a top-level window so that its frame's top-left corner is at pos.
     virtual void moveFrameTo(QWidget *window, QPoint pos) const = 0;
-    // Puts the text on the clipboard and pastes it into the window that was
-    // in use before ours; ourWindows are skipped, the first is activated
-    // again afterwards. Reports through the insertion signals.
-    virtual void insertText(const QString &text, const QList<QWidget *> &ourWindows) = 0;
+    // Puts the text on the clipboard and brings it into the window that was
+    // in use before ours, by the way the selector (insertionway.h) picks for
+    // this insertion; none of our windows is ever that window. ourWindows:
+    // the first is activated again afterwards. Reports through the
+    // insertion signals; while one runs, another is refused as busy.
+    void insertText(const QString &text, const QList<QWidget *> &ourWindows);
+    // Whether an insertion is under way (a new one would be refused as busy).
+    bool isInserting() const;
     virtual void openUrl(const QString &url) = 0;
     // Whether the window system keeps a window above the others when asked;
     // where it does not, the window offers no stay-on-top.
     virtual bool canStayOnTop() const = 0;
-    // How an insertion reaches the previous window here, for the log.
-    virtual QString insertionPath() const = 0;
-    // What a double-click's insertion does here, for the menu and the help.
-    enum class Insertion {
-        Pastes,             // into the window the user came from
-        PastesAfterConsent, // the same once the desktop's dialog allowed it
-        CopyOnly,           // the user pastes
-    };
-    virtual Insertion insertion() const { return Insertion::Pastes; }
+    // How insertions reach the previous window here, for the log.
+    QString insertionPath() const;
+    // What a double-click's insertion does here now, for the menu and the
+    // help: the selector's choice for an insertion made at this moment.
+    using Insertion = InsertionPromise;
+    virtual Insertion insertion() const;
     // The desktop's consent of an earlier run (RemoteDesktop portal), as
     // kept in the settings; restoreTokenChanged() gives the one to keep.
-    virtual void setRestoreToken(const QString &token) { Q_UNUSED(token) }
+    void setRestoreToken(const QString &token);
     // Raises and activates one of our windows. token: the activation token
     // of a launcher (a second start) that allows it where the window system
     // asks for one.
@@ -68,10 +73,19 @@ public:
     void placeWhenFramed(QWidget *window, std::function<void(const QRect &frame)> place) const;
 
 protected:
-    // Tells the windows how a paste ended: a paste that did not happen with
-    // its notice; when another window was activated, ours come back
-    // (returnTo first) and may return on top.
-    void reportPaste(PasteResult result, QWidget *returnTo);
+    Platform();
+    // What the selector decides from, as this platform knows it now.
+    InsertionFacts insertionFacts() const;
+    // Where our windows are shown; a Wayland window unless said otherwise.
+    virtual SessionKind sessionKind() const { return SessionKind::Wayland; }
+    // The X side of the facts: whether XTest keys can go out, and what the
+    // window the user came from is.
+    virtual bool xtestReady() const { return false; }
+    virtual PreviousWindowKind previousWindowKind() const { return PreviousWindowKind::Unknown; }
+    // The route of XTest keys where the platform has an X connection.
+    virtual InsertionRoute *xtestRoute() { return nullptr; }
+    // Connects a route's reports to the insertion signals; once per route.
+    void adopt(InsertionRoute *route);
 
 signals:
     // Our windows leave the stay-on-top band: another window takes the paste.
@@ -87,8 +101,18 @@ signals:
     // The desktop is about to ask the user for its consent: message says
     // what is asked and why.
     void insertionAsking(const QString &message);
+    // An insertion came while another was under way: text was neither
+    // copied nor sent; message ends the notice after "text を".
+    void insertionBusy(const QString &text, const QString &message);
     // The desktop's consent to keep for the next run; empty: none.
     void restoreTokenChanged(const QString &token);
+
+private:
+    void routeFinished(PasteResult result);
+    void connectToDesktop();
+    void connectToPortal();
+    struct Ways;
+    std::unique_ptr<Ways> ways;
 };
 
 // A menu entry that inserts, as what it will do here: paste is the entry's

@@ -1,6 +1,7 @@
 #include "remotedesktop.h"
 
 #include "platform.h"
+#include "restoretoken.h"
 
 #include <QClipboard>
 #include <QDBusMessage>
@@ -101,6 +102,11 @@ RemoteDesktopPortal::RemoteDesktopPortal(QDBusConnection bus, Host &host, Portal
     connect(&timer, &QTimer::timeout, this, &RemoteDesktopPortal::step);
     keyTimer.setSingleShot(true);
     connect(&keyTimer, &QTimer::timeout, this, &RemoteDesktopPortal::sendNextKey);
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this, [this] {
+        if (isRunning())
+            end(PasteResult::KeysFailed);
+    });
 }
 
 RemoteDesktopPortal::~RemoteDesktopPortal() { closeSession(); }
@@ -118,6 +124,11 @@ void RemoteDesktopPortal::setState(State s)
     current = s;
     const char *names[] = {"unknown", "probing", "absent", "offered", "asking", "granted", "refused"};
     qCInfo(lcPlatform) << "remote desktop portal:" << names[int(s)];
+}
+
+void RemoteDesktopPortal::setRestoreToken(const QString &token)
+{
+    restore = IsRestoreToken(token) ? token : QString();
 }
 
 void RemoteDesktopPortal::probe()
@@ -190,6 +201,8 @@ void RemoteDesktopPortal::step()
         }
         phase = Phase::WaitOurs;
         clock.start();
+        // Whatever the desktop does or leaves undone, the insertion ends soon.
+        deadline.start(timing.insertionMs);
         [[fallthrough]];
     case Phase::WaitOurs:
         // Alt+Tab from a window not ours would go who knows where.
@@ -228,6 +241,7 @@ void RemoteDesktopPortal::step()
         return timer.start(timing.settleMs);
     case Phase::Settle:
         return keys({kLeftCtrl, kV}, [this] {
+            ctrlVSent = true;
             phase = Phase::Pause;
             timer.start(timing.paste.pauseMs); // the clipboard keeps being served meanwhile
         });
@@ -246,8 +260,11 @@ void RemoteDesktopPortal::step()
 void RemoteDesktopPortal::end(PasteResult result)
 {
     phase = Phase::Idle;
+    ctrlVSent = false;
     timer.stop();
     keyTimer.stop();
+    deadline.stop();
+    releasePressedKeys();
     pendingKeys.clear();
     afterKeys = nullptr;
     qCInfo(lcPlatform).noquote() << "insertion (remote desktop portal):" << PasteResultName(result);
@@ -309,7 +326,12 @@ void RemoteDesktopPortal::askConsent()
                             request(QStringLiteral("Start"), {QVariant::fromValue(QDBusObjectPath(session)), host.parentWindow()},
                                     {}, timing.consentMs, [this](uint code, const QVariantMap &results) {
                                         const uint granted = results.value(QStringLiteral("devices")).toUInt();
-                                        const QString token = results.value(QStringLiteral("restore_token")).toString();
+                                        const QVariant given = results.value(QStringLiteral("restore_token"));
+                                        const QString token = RestoreTokenReceived(given);
+                                        if (given.isValid() && token.isEmpty())
+                                            qCWarning(lcPlatform) << "remote desktop portal: a restore token that is no "
+                                                                     "short printable word, not kept:"
+                                                                  << given.typeName() << given.toString().size() << "characters";
                                         if (!token.isEmpty() && token != restore) {
                                             restore = token;
                                             emit restoreTokenChanged(token);
@@ -323,6 +345,9 @@ void RemoteDesktopPortal::askConsent()
 
 void RemoteDesktopPortal::consentEnded(bool granted)
 {
+    // A session the desktop closed while asking is no consent.
+    if (session.isEmpty())
+        granted = false;
     if (!granted)
         closeSession();
     setState(granted ? State::Granted : State::Refused);
@@ -337,7 +362,11 @@ void RemoteDesktopPortal::sessionClosed()
     // The user or the desktop ended it: not asked again this run.
     qCInfo(lcPlatform) << "remote desktop portal: the desktop closed the session";
     session.clear();
+    pendingKeys.clear(); // no session to release them in
     setState(State::Refused);
+    // Keys after this would go nowhere: the insertion under way ends here.
+    if (isRunning() && phase != Phase::WaitProbe && phase != Phase::WaitConsent)
+        end(PasteResult::Refused);
 }
 
 void RemoteDesktopPortal::keys(std::initializer_list<int> pressThenRelease, std::function<void()> next)
@@ -360,13 +389,30 @@ void RemoteDesktopPortal::sendNextKey()
         return;
     }
     const auto [code, pressed] = pendingKeys.takeFirst();
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeycode"));
-    call << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap() << code << pressed;
-    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(call, timing.callMs), this);
+    if (pressed)
+        pressedKeys.append(code);
+    else
+        pressedKeys.removeOne(code);
+    auto *watch = new QDBusPendingCallWatcher(bus.asyncCall(keyCall(code, pressed), timing.keyCallMs), this);
     connect(watch, &QDBusPendingCallWatcher::finished, this, [this, code](QDBusPendingCallWatcher *w) {
         w->deleteLater();
-        if (w->isError())
-            qCWarning(lcPlatform).noquote() << "remote desktop portal: key" << code << "failed:" << w->error().message();
+        if (phase != Phase::Keys)
+            return; // the insertion ended meanwhile
+        if (w->isError()) {
+            // A key the desktop refused, failed or never answered: what
+            // follows would not be the Ctrl+V asked for.
+            const QDBusError error = w->error();
+            qCWarning(lcPlatform).noquote() << "remote desktop portal: key" << code << "failed:" << error.name() << error.message();
+            // Only the way back failed: the Ctrl+V went out.
+            const bool pasteSent = std::exchange(ctrlVSent, false);
+            if (error.type() == QDBusError::AccessDenied) {
+                releasePressedKeys();
+                closeSession();
+                setState(State::Refused);
+                return end(pasteSent ? PasteResult::Sent : PasteResult::Refused);
+            }
+            return end(pasteSent ? PasteResult::Sent : PasteResult::KeysFailed);
+        }
         // The next key once the desktop has answered for this one, and the
         // gap after that: a busy desktop answers late, and a Ctrl+V sent
         // while its window switcher still held the keyboard reached the
@@ -374,6 +420,23 @@ void RemoteDesktopPortal::sendNextKey()
         // wait: whatever comes next (a focus check, the Ctrl+V) waits too.
         keyTimer.start(timing.keyGapMs);
     });
+}
+
+QDBusMessage RemoteDesktopPortal::keyCall(int code, uint pressed) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("NotifyKeyboardKeycode"));
+    call << QVariant::fromValue(QDBusObjectPath(session)) << QVariantMap() << code << pressed;
+    return call;
+}
+
+void RemoteDesktopPortal::releasePressedKeys()
+{
+    // A modifier left down on the desktop would change every later key of
+    // the user's; the answers are not waited for.
+    if (!session.isEmpty())
+        for (auto it = pressedKeys.rbegin(); it != pressedKeys.rend(); ++it)
+            bus.asyncCall(keyCall(*it, 0), timing.keyCallMs);
+    pressedKeys.clear();
 }
 
 void RemoteDesktopPortal::closeSession()

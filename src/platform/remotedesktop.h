@@ -8,6 +8,7 @@
 #include "pastesequence.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -27,6 +28,8 @@ struct PortalTiming {
     // back to back, a V could reach the window before the Ctrl it goes with
     // (measured on GNOME 43: a plain v typed).
     int keyGapMs = 40;
+    int keyCallMs = 1500;   // one key event: a desktop that has not answered by then will not
+    int insertionMs = 6000; // from the consent to the end, whatever the desktop does
 };
 
 class RemoteDesktopPortal : public QObject {
@@ -62,7 +65,8 @@ public:
     State state() const { return current; }
     uint version() const { return portalVersion; }
     // The token of an earlier run's consent; the portal may skip its dialog.
-    void setRestoreToken(const QString &token) { restore = token; }
+    // Anything that is no token (see restoretoken.h) counts as none.
+    void setRestoreToken(const QString &token);
     QString restoreToken() const { return restore; }
 
     // Copies the text, then pastes it into the window used before ours;
@@ -101,6 +105,8 @@ private:
     // with next.
     void keys(std::initializer_list<int> pressThenRelease, std::function<void()> next);
     void sendNextKey();
+    QDBusMessage keyCall(int code, uint pressed) const;
+    void releasePressedKeys();
     void closeSession();
 
     QDBusConnection bus;
@@ -115,8 +121,11 @@ private:
     QElapsedTimer clock;
     QTimer timer;
     QList<std::pair<int, uint>> pendingKeys; // code, pressed
+    QList<int> pressedKeys; // sent down, not yet up
+    bool ctrlVSent = false;
     std::function<void()> afterKeys;
     QTimer keyTimer;
+    QTimer deadline;
 };
 
 // The portal's request object path for a handle token, as the portal makes

@@ -1,8 +1,12 @@
 #include "wlrtoplevels.h"
 
+#include "insertionway.h"
 #include "platform.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
+#ifdef GLYVANT_WITH_X11
+#include "x11keys.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -66,6 +70,12 @@ struct WlrToplevels::State {
     QStringList ours;
     QByteArray seatKeymap; // the seat's own, given back after typing
     bool typing = false;
+    std::vector<std::pair<uint32_t, uint32_t>> keys; // key, state: still to send
+    wl_callback *pacing = nullptr; // the compositor's answer to the key sent last
+#ifdef GLYVANT_WITH_X11
+    std::unique_ptr<XPasteKeys> x;
+    bool xTried = false;
+#endif
 
     Toplevel *find(ForeignWindow id)
     {
@@ -78,6 +88,8 @@ struct WlrToplevels::State {
 
     ~State()
     {
+        if (pacing)
+            wl_callback_destroy(pacing);
         for (auto &t : toplevels)
             zwlr_foreign_toplevel_handle_v1_destroy(t->handle);
         if (virtualKeyboard)
@@ -204,6 +216,12 @@ const wl_registry_listener kRegistryListener = {
 };
 }
 
+namespace {
+const wl_callback_listener kKeyTakenListener = {
+    .done = [](void *data, wl_callback *, uint32_t) { static_cast<WlrToplevels *>(data)->keyTaken(); },
+};
+}
+
 QByteArray TypingKeymap(const QList<char32_t> &characters)
 {
     QByteArray codes, symbols;
@@ -268,7 +286,9 @@ ForeignWindow WlrToplevels::previousWindow()
 
 ForeignWindow WlrToplevels::activeWindow()
 {
-    wl_display_roundtrip(d->display);
+    // What the compositor has sent so far, without waiting for it: its
+    // window states arrive as events.
+    pump();
     // The keyboard stays with us while a popup of ours holds its grab (a menu
     // closing), whatever the compositor reports as active.
     if (QGuiApplication::focusWindow())
@@ -300,44 +320,92 @@ bool WlrToplevels::canTypePaste()
 {
     if (!d->virtualKeyboard)
         d->virtualKeyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(d->keyboards, d->seat);
-    return d->virtualKeyboard && !typed.isEmpty();
+    return d->virtualKeyboard && !text.isEmpty();
 }
 
-bool WlrToplevels::modifiersHeld() { return QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier; }
+bool WlrToplevels::modifiersHeld() { return PasteBlockedBy(QGuiApplication::queryKeyboardModifiers()); }
+
+bool WlrToplevels::pasteIntoXWindow()
+{
+#ifdef GLYVANT_WITH_X11
+    if (!std::exchange(d->xTried, true))
+        d->x = QGuiApplication::platformName() == QLatin1String("xcb") ? XPasteKeys::onQtConnection()
+                                                                       : XPasteKeys::onOwnConnection();
+    // Xwayland's window manager names the X window that has the keyboard,
+    // none while a Wayland window has it.
+    if (!d->x || d->x->activeWindow() == 0)
+        return false;
+    if (!d->x->canTypePaste()) {
+        qCInfo(lcPlatform) << "insertion: the window is an X window, and Xwayland takes no XTest keys";
+        typing = PasteResult::NoPasteKeys;
+        return true;
+    }
+    qCInfo(lcPlatform) << "insertion: the window is an X window: Ctrl+V through Xwayland (XTest)";
+    d->x->typePaste();
+    typing = PasteResult::Pasted;
+    return true;
+#else
+    return false;
+#endif
+}
 
 void WlrToplevels::typePaste()
 {
+    if (pasteIntoXWindow())
+        return;
     QList<char32_t> characters;
-    QList<uint32_t> keys;
-    for (char32_t c : typed.toUcs4()) {
+    d->keys.clear();
+    for (char32_t c : text.toUcs4()) {
         qsizetype k = characters.indexOf(c);
         if (k < 0) {
             k = characters.size();
             characters << c;
         }
-        keys << uint32_t(k + 1);
+        for (uint32_t state : {WL_KEYBOARD_KEY_STATE_PRESSED, WL_KEYBOARD_KEY_STATE_RELEASED})
+            d->keys.emplace_back(uint32_t(k + 1), state);
     }
     const QByteArray keymap = TypingKeymap(characters);
-    d->typing = true;
-    if (const int fd = keymapFile(keymap); fd >= 0) {
-        zwp_virtual_keyboard_v1_keymap(d->virtualKeyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, uint32_t(keymap.size() + 1));
-        ::close(fd);
-        // One key at a time, each taken in before the next: a client that
-        // gets two in one read may drop the second (a selector after its base).
-        for (uint32_t key : keys)
-            for (uint32_t state : {WL_KEYBOARD_KEY_STATE_PRESSED, WL_KEYBOARD_KEY_STATE_RELEASED}) {
-                zwp_virtual_keyboard_v1_key(d->virtualKeyboard, nowMs(), key, state);
-                wl_display_roundtrip(d->display);
-            }
+    const int fd = keymapFile(keymap);
+    if (fd < 0) {
+        typing = PasteResult::NoPasteKeys;
+        return;
     }
-    // A reduced keymap left as the seat's would be every client's keymap,
-    // Xwayland's too: give the seat its own back.
-    if (!d->seatKeymap.isEmpty())
-        if (const int fd = keymapFile(d->seatKeymap); fd >= 0) {
-            zwp_virtual_keyboard_v1_keymap(d->virtualKeyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
-                                           uint32_t(d->seatKeymap.size() + 1));
-            ::close(fd);
-        }
-    wl_display_roundtrip(d->display);
-    d->typing = false;
+    d->typing = true;
+    typing.reset();
+    zwp_virtual_keyboard_v1_keymap(d->virtualKeyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, uint32_t(keymap.size() + 1));
+    ::close(fd);
+    sendNextKey();
+}
+
+// One key at a time, each taken in before the next: a client that gets two
+// in one read may drop the second (a selector after its base). The answers
+// come as events: nothing waits for them.
+void WlrToplevels::sendNextKey()
+{
+    if (d->keys.empty()) {
+        // A reduced keymap left as the seat's would be every client's keymap,
+        // Xwayland's too: give the seat its own back.
+        if (!d->seatKeymap.isEmpty())
+            if (const int fd = keymapFile(d->seatKeymap); fd >= 0) {
+                zwp_virtual_keyboard_v1_keymap(d->virtualKeyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd,
+                                               uint32_t(d->seatKeymap.size() + 1));
+                ::close(fd);
+            }
+        wl_display_flush(d->display);
+        d->typing = false;
+        typing = PasteResult::Pasted;
+        return;
+    }
+    const auto [key, state] = d->keys.front();
+    d->keys.erase(d->keys.begin());
+    zwp_virtual_keyboard_v1_key(d->virtualKeyboard, nowMs(), key, state);
+    d->pacing = wl_display_sync(d->display);
+    wl_callback_add_listener(d->pacing, &kKeyTakenListener, this);
+    wl_display_flush(d->display);
+}
+
+void WlrToplevels::keyTaken()
+{
+    wl_callback_destroy(std::exchange(d->pacing, nullptr));
+    sendNextKey();
 }

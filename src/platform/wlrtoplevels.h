@@ -23,24 +23,33 @@ public:
     // window's own request without a token, never this one).
     void activateOurs(const QString &title);
     // What typePaste() types.
-    void setText(const QString &text) { typed = text; }
+    void setText(const QString &t) { text = t; }
 
     ForeignWindow previousWindow() override;
     ForeignWindow activeWindow() override;
     void requestActive(ForeignWindow w) override;
     bool canTypePaste() override;
     bool modifiersHeld() override;
-    // Types the text, then gives the seat its own keymap back.
+    // Types the text, a key once the compositor has taken the one before,
+    // then gives the seat its own keymap back. Into an X window of the
+    // session (Xwayland has it active) Ctrl+V goes through XTest instead:
+    // Xwayland takes a keymap of ours at a time nothing tells.
     void typePaste() override;
+    std::optional<PasteResult> typed() override { return typing; }
 
     struct State;
+    // The compositor has taken the key event sent last.
+    void keyTaken();
 
 private:
     explicit WlrToplevels(std::unique_ptr<State> state);
     void pump();
+    void sendNextKey();
+    bool pasteIntoXWindow();
 
     std::unique_ptr<State> d;
-    QString typed;
+    QString text;
+    std::optional<PasteResult> typing = PasteResult::Pasted;
 };
 
 // The keymap that types these characters: one key per distinct character,

@@ -1,5 +1,8 @@
 #include "x11platform.h"
 
+#include "insertionroute.h"
+#include "x11keys.h"
+
 #include <cmath>
 
 #include <QAbstractNativeEventFilter>
@@ -83,24 +86,38 @@ xcb_window_t activeWindow(xcb_connection_t *c)
     return v.empty() ? xcb_window_t(XCB_WINDOW_NONE) : v.front();
 }
 
-// The first visible client below ours in the window manager's stacking order.
-xcb_window_t windowBelow(xcb_connection_t *c, const QList<WId> &own)
+bool isOurs(xcb_window_t w);
+
+// A client of this process: one of our windows (the variant window, the
+// panel, the palette, a menu) whether or not Qt still knows it, and any
+// window that says it is ours (_NET_WM_PID).
+bool ownClient(xcb_connection_t *c, xcb_window_t w, xcb_atom_t pidAtom)
+{
+    if (isOurs(w))
+        return true;
+    const auto pid = cardinals(c, w, pidAtom, XCB_ATOM_CARDINAL);
+    return !pid.empty() && pid.front() == uint32_t(QCoreApplication::applicationPid());
+}
+
+// The first visible client below ours in the window manager's stacking
+// order; none of ours is ever that window.
+xcb_window_t windowBelow(xcb_connection_t *c)
 {
     const xcb_window_t r = root(c);
     const auto stack = cardinals(c, r, atom(c, "_NET_CLIENT_LIST_STACKING"), XCB_ATOM_WINDOW); // bottom to top
     const auto desk = cardinals(c, r, atom(c, "_NET_CURRENT_DESKTOP"), XCB_ATOM_CARDINAL);
     const xcb_atom_t typeAtom = atom(c, "_NET_WM_WINDOW_TYPE"), dock = atom(c, "_NET_WM_WINDOW_TYPE_DOCK"),
                      desktop = atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP"), stateAtom = atom(c, "_NET_WM_STATE"),
-                     hidden = atom(c, "_NET_WM_STATE_HIDDEN"), deskAtom = atom(c, "_NET_WM_DESKTOP");
+                     hidden = atom(c, "_NET_WM_STATE_HIDDEN"), deskAtom = atom(c, "_NET_WM_DESKTOP"),
+                     pidAtom = atom(c, "_NET_WM_PID");
+    std::vector<bool> own(stack.size());
     int mine = -1;
-    for (int i = int(stack.size()) - 1; i >= 0; --i)
-        if (own.contains(WId(stack[size_t(i)]))) {
-            mine = i;
-            break;
-        }
+    for (size_t i = 0; i < stack.size(); ++i)
+        if ((own[i] = ownClient(c, stack[i], pidAtom)))
+            mine = int(i);
     for (int i = (mine < 0 ? int(stack.size()) : mine) - 1; i >= 0; --i) {
         const xcb_window_t w = stack[size_t(i)];
-        if (own.contains(WId(w)))
+        if (own[size_t(i)])
             continue;
         xcb_get_window_attributes_reply_t *a = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr);
         const bool viewable = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
@@ -137,39 +154,6 @@ void requestActive(xcb_connection_t *c, xcb_window_t w, xcb_window_t current)
     xcb_flush(c);
 }
 
-// Key codes of the keysyms, in order; 0 where the keyboard has none.
-std::vector<xcb_keycode_t> keycodesFor(xcb_connection_t *c, std::initializer_list<uint32_t> keysyms)
-{
-    std::vector<xcb_keycode_t> found(keysyms.size(), 0);
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const int first = setup->min_keycode, count = setup->max_keycode - setup->min_keycode + 1;
-    xcb_get_keyboard_mapping_reply_t *r =
-        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, xcb_keycode_t(first), uint8_t(count)), nullptr);
-    if (r) {
-        const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(r);
-        const int per = r->keysyms_per_keycode;
-        size_t i = 0;
-        for (uint32_t want : keysyms) {
-            for (int k = 0; k < count && !found[i]; ++k)
-                for (int j = 0; j < per; ++j)
-                    if (syms[k * per + j] == want) {
-                        found[i] = xcb_keycode_t(first + k);
-                        break;
-                    }
-            ++i;
-        }
-    }
-    free(r);
-    return found;
-}
-
-constexpr uint32_t kKeysymControlL = 0xffe3, kKeysymV = 0x0076;
-
-void fakeKey(xcb_connection_t *c, uint8_t type, xcb_keycode_t code)
-{
-    xcb_test_fake_input(c, type, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-}
-
 bool isOurs(xcb_window_t w)
 {
     if (w == XCB_WINDOW_NONE)
@@ -201,7 +185,7 @@ public:
             const xcb_window_t w = platform.history.previous();
             return w != XCB_WINDOW_NONE && viewable(c, w) ? w : 0;
         }
-        return windowBelow(c, own);
+        return windowBelow(c);
     }
     ForeignWindow activeWindow() override
     {
@@ -215,39 +199,20 @@ public:
     }
     bool canTypePaste() override
     {
-        xcb_connection_t *c = connection();
-        if (!c)
-            return false;
-        const xcb_query_extension_reply_t *test = xcb_get_extension_data(c, &xcb_test_id);
-        if (!test || !test->present) {
-            qCWarning(lcPlatform) << "the X server has no XTEST extension: no keys can be sent";
-            return false;
-        }
-        keys = keycodesFor(c, {kKeysymControlL, kKeysymV});
-        if (!keys[0] || !keys[1]) {
-            qCWarning(lcPlatform) << "the keyboard has no key codes for" << (keys[0] ? "V" : "Ctrl");
-            return false;
-        }
-        return true;
+        if (!keys)
+            keys = XPasteKeys::onQtConnection();
+        return keys && keys->canTypePaste();
     }
-    bool modifiersHeld() override { return QGuiApplication::queryKeyboardModifiers() != Qt::NoModifier; }
+    bool modifiersHeld() override { return PasteBlockedBy(QGuiApplication::queryKeyboardModifiers()); }
     void typePaste() override
     {
-        xcb_connection_t *c = connection();
-        if (!c || keys.size() != 2)
-            return;
-        fakeKey(c, XCB_KEY_PRESS, keys[0]);
-        fakeKey(c, XCB_KEY_PRESS, keys[1]);
-        fakeKey(c, XCB_KEY_RELEASE, keys[1]);
-        fakeKey(c, XCB_KEY_RELEASE, keys[0]);
-        xcb_flush(c);
+        if (keys)
+            keys->typePaste();
     }
-
-    QList<WId> own;
 
 private:
     const X11Platform &platform;
-    std::vector<xcb_keycode_t> keys;
+    std::unique_ptr<XPasteKeys> keys;
 };
 
 // Follows the active window of the X server, for the Xwayland session.
@@ -294,10 +259,8 @@ private:
 
 X11Platform::X11Platform(Session session) : session(session), windows(std::make_unique<Windows>(*this))
 {
-    paste = new PasteSequence(*windows, {}, this);
-    connect(paste, &PasteSequence::started, this, &Platform::insertionStarted);
-    connect(paste, &PasteSequence::finished, this,
-            [this](PasteResult result) { reportPaste(result, std::exchange(returnTo, nullptr)); });
+    route = std::make_unique<KeysRoute>(InsertionWay::XTestPaste, *windows);
+    adopt(route.get());
     if (session == Session::Xwayland) {
         watch = std::make_unique<ActiveWindowWatch>(history);
         qGuiApp->installNativeEventFilter(watch.get());
@@ -310,27 +273,30 @@ X11Platform::~X11Platform()
         qGuiApp->removeNativeEventFilter(watch.get());
 }
 
-QString X11Platform::insertionPath() const
+SessionKind X11Platform::sessionKind() const { return session == Session::X11 ? SessionKind::X11 : SessionKind::Xwayland; }
+
+bool X11Platform::xtestReady() const
 {
-    if (compositorInserts())
-        return PlainPlatform::insertionPath();
-    if (session == Session::Xwayland && portalInserts())
-        return QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours; after a Wayland "
-                              "window: ") + PlainPlatform::insertionPath();
-    return session == Session::Xwayland
-               ? QStringLiteral("Xwayland: Ctrl+V (XTest) into the X window that was active before ours, once it is active "
-                                "again; copy only when the user came from a Wayland window")
-               : QStringLiteral("X11: Ctrl+V (XTest) into the first window below ours, once it is active");
+    xcb_connection_t *c = connection();
+    if (!c)
+        return false;
+    const xcb_query_extension_reply_t *test = xcb_get_extension_data(c, &xcb_test_id); // asked once per connection
+    return test && test->present;
 }
 
-Platform::Insertion X11Platform::insertion() const
+PreviousWindowKind X11Platform::previousWindowKind() const
 {
-    if (session == Session::X11 || compositorInserts())
-        return Insertion::Pastes;
-    // Into an X window always; into a Wayland one through the portal.
-    const Insertion portal = portalInsertion();
-    return portal == Insertion::CopyOnly ? Insertion::Pastes : portal;
+    // On X11 every window is an X window: the one below ours, found when the paste starts.
+    if (session == Session::X11)
+        return PreviousWindowKind::X;
+    xcb_connection_t *c = connection();
+    const xcb_window_t w = history.previous();
+    if (c && w != XCB_WINDOW_NONE && viewable(c, w))
+        return PreviousWindowKind::X;
+    return PreviousWindowKind::Unknown;
 }
+
+InsertionRoute *X11Platform::xtestRoute() { return route.get(); }
 
 bool X11Platform::canStayOnTop() const
 {
@@ -393,30 +359,9 @@ void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
     xcb_flush(c);
 }
 
-void X11Platform::insertText(const QString &text, const QList<QWidget *> &ourWindows)
-{
-    // The compositor sees Wayland windows too, which Xwayland does not.
-    if (compositorInserts())
-        return PlainPlatform::insertText(text, ourWindows);
-    // The user came from a Wayland window, which only the desktop's portal reaches.
-    if (session == Session::Xwayland && history.previous() == 0 && portalInserts() && !paste->isRunning())
-        return insertThroughPortal(text, ourWindows);
-    if (paste->isRunning()) {
-        qCInfo(lcPlatform) << "an insertion is still running; this one is dropped";
-        return;
-    }
-    QGuiApplication::clipboard()->setText(text);
-    windows->own.clear();
-    for (QWidget *w : ourWindows)
-        if (w && w->windowHandle())
-            windows->own << w->winId();
-    returnTo = ourWindows.isEmpty() ? nullptr : ourWindows.front();
-    paste->start();
-}
-
 void X11Platform::activate(QWidget *window, const QString &token)
 {
-    PlainPlatform::activate(window, token);
+    Platform::activate(window, token);
     // Qt's own request may be refused as focus stealing.
     if (xcb_connection_t *c = connection(); c && window->windowHandle())
         requestActive(c, xcb_window_t(window->winId()), activeWindow(c));

@@ -5,7 +5,7 @@
 #include "pastesequence.h"
 #include "plainplatform.h"
 
-#include <QPointer>
+class KeysRoute;
 
 class X11Platform : public PlainPlatform {
     Q_OBJECT
@@ -19,11 +19,14 @@ public:
 
     QRect frameGeometry(const QWidget *window) const override;
     void moveFrameTo(QWidget *window, QPoint pos) const override;
-    void insertText(const QString &text, const QList<QWidget *> &ourWindows) override;
     bool canStayOnTop() const override;
-    QString insertionPath() const override;
-    Insertion insertion() const override;
     void activate(QWidget *window, const QString &token = {}) override;
+
+protected:
+    SessionKind sessionKind() const override;
+    bool xtestReady() const override;
+    PreviousWindowKind previousWindowKind() const override;
+    InsertionRoute *xtestRoute() override;
 
 private:
     class Windows;
@@ -33,6 +36,5 @@ private:
     ActiveWindowHistory history;
     std::unique_ptr<Windows> windows;
     std::unique_ptr<ActiveWindowWatch> watch;
-    PasteSequence *paste = nullptr;
-    QPointer<QWidget> returnTo; // activated again after a paste
+    std::unique_ptr<KeysRoute> route; // over windows: goes first
 };

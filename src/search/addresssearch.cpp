@@ -1,6 +1,7 @@
 #include "addresssearch.h"
 
 #include "codepoint.h"
+#include "ideographs.h"
 #include "searchkey.h"
 
 #include <QHash>
@@ -183,12 +184,6 @@ const CodeKind kAllKinds[] = {CodeKind::Koseki,   CodeKind::Toki,     CodeKind::
                               CodeKind::NyukanSeiji, CodeKind::NyukanGaiji, CodeKind::JisX0213,
                               CodeKind::JisX0212, CodeKind::Daikanwa};
 
-bool isIdeographOrComponent(char32_t c)
-{
-    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0x20000 && c <= 0x3FFFF) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31E5) ||
-           c == 0x3007;
-}
 }
 
 QString swapKanaScript(const QString &text)
@@ -274,7 +269,7 @@ std::optional<std::vector<ComponentCount>> parseComponents(const QString &search
     std::vector<ComponentCount> parts;
     QHash<char32_t, size_t> at; // a pasted page may hold thousands of distinct characters
     for (char32_t c : cps) {
-        if (!isIdeographOrComponent(c))
+        if (!IsComponent(c))
             return std::nullopt;
         if (const auto it = at.constFind(c); it != at.constEnd()) {
             ++parts[*it].count;

@@ -1,6 +1,8 @@
 #include "search.h"
 
 #include "addresssearch.h"
+#include "codepoint.h"
+#include "ideographs.h"
 #include "defaultglyph.h"
 #include "entries.h"
 #include "lookalikes.h"
@@ -182,15 +184,9 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
     o.kind = Kind::Family;
     QStringList named;
     QSet<char32_t> shown;
-    auto ideograph = [](uint c) {
-        return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-               (c >= 0x20000 && c <= 0x3FFFF);
-    };
-    auto selectorOrMark = [](uint c) {
-        return (c >= 0xE0100 && c <= 0xE01EF) || (c >= 0xFE00 && c <= 0xFE0F) || c == 0x3005; // 々
-    };
+    auto selectorOrMark = [](char32_t c) { return IsSelector(c) || c == 0x3005; }; // 々
     // Names only: a text with kana, Latin letters or digits is no name.
-    if (!std::all_of(cps.begin(), cps.end(), [&](uint c) { return ideograph(c) || selectorOrMark(c); }))
+    if (!std::all_of(cps.begin(), cps.end(), [&](char32_t c) { return IsIdeograph(c) || selectorOrMark(c); }))
         return std::nullopt;
     for (const uint cp : cps) {
         if (selectorOrMark(cp) || shown.contains(cp))

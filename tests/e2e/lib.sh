@@ -30,7 +30,8 @@ finish() {
 }
 rig_error() { echo "FAIL: $*"; exit 1; }
 
-start_display "$work" || rig_error "no display for the checks"
+# GLYVANT_E2E_SCREEN (WIDTHxHEIGHT) in the environment: another screen size.
+start_display "$work" "${GLYVANT_E2E_SCREEN:-1280x1024}" || rig_error "no display for the checks"
 export HOME="$work/home" && mkdir -p "$HOME"
 
 # The program file in a folder of its own: its settings file lands beside it.

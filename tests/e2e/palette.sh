@@ -11,9 +11,14 @@ xdotool key ctrl+p
 p=$(wait_window '^部品$') && pass "Ctrl+P opens the component palette" || { fail "no component palette"; finish; }
 wait_frame "$p" || fail "the palette's frame never settled"
 wait_frame "$main" || fail "the main window's frame never settled"
-read -r ml mt mw mh <<<"$(frame "$main")"
-read -r pl pt pw ph <<<"$(frame "$p")"
-if [ $((pl + pw)) -le "$ml" ] || [ "$pl" -ge $((ml + mw)) ] || [ $((pt + ph)) -le "$mt" ] || [ "$pt" -ge $((mt + mh)) ]; then
+# The main window may still grow (its note line) after the palette was
+# framed: the palette is placed again then, so wait for it to lie clear.
+beside() {
+  read -r ml mt mw mh <<<"$(frame "$main")"
+  read -r pl pt pw ph <<<"$(frame "$p")"
+  [ $((pl + pw)) -le "$ml" ] || [ "$pl" -ge $((ml + mw)) ] || [ $((pt + ph)) -le "$mt" ] || [ "$pt" -ge $((mt + mh)) ]
+}
+if wait_until 10 beside; then
   pass "the palette ($pl,$pt ${pw}x$ph) lies beside the main window ($ml,$mt ${mw}x$mh)"
 else
   fail "the palette ($pl,$pt ${pw}x$ph) covers the main window ($ml,$mt ${mw}x$mh)"

@@ -6,11 +6,12 @@
 # Xwayland. sway's seat has no devices: a virtual keyboard of wtype's is
 # held open so that windows get the keyboard; the insertion is asked for
 # through the glyph menu (Shift+F10), typed with wtype, or by a double-click
-# of a virtual pointer of our own (WLCLICK).
+# of a virtual pointer of our own (WLCLICK). Then an X program under
+# Xwayland (PASTETARGET on the X display) as the window the user came from.
 # usage: wlroots_insertion.sh PROGRAM DATABASE [PASTETARGET ICONS [WLCLICK]];
 # exit 0 pass, 1 fail, 77 skip
 set -uo pipefail
-program=$(readlink -f "$1") database=$(readlink -f "$2") wlclick=${5:+$(readlink -f "$5")}
+program=$(readlink -f "$1") database=$(readlink -f "$2") pastetarget=${3:+$(readlink -f "$3")} wlclick=${5:+$(readlink -f "$5")}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../../scripts/xdisplay.sh"
 
@@ -41,6 +42,7 @@ chmod 700 "$work/run"
 cd "$work" || exit 1
 cp "$program" "$work/bin/glyvant"
 if [ -x "$wlclick" ]; then cp "$wlclick" "$work/bin/wlclick" && wlclick="$work/bin/wlclick"; fi
+if [ -x "$pastetarget" ]; then cp "$pastetarget" "$work/bin/pastetarget" && pastetarget="$work/bin/pastetarget"; fi
 cp "$database" "$work/bin/IPAmj.db3"
 chmod -R a+rX "$work/bin"
 [ "$(id -u)" -eq 0 ] && chown 65534:65534 "$home" "$work/run"
@@ -170,6 +172,60 @@ if command -v Xwayland >/dev/null; then
   [ -n "$xdisplay" ] && insert_from xwayland Glyvant search "$([ -x "$wlclick" ] && echo click || echo menu)" pasted \
     || fail "no Xwayland display"
 fi
+# An X program under Xwayland as the window the user came from (a text field
+# of ours on the X display, writing out its text whenever it changes): the
+# glyph arrives exactly, by the clipboard and Ctrl+V through Xwayland, or
+# nothing is claimed. Never characters typed through a keymap of ours.
+titled_window() { tree | grep -q "\"name\": \"$1\""; }
+insert_into_x() { # label ours env... -> checks what reaches the X field
+  local label=$1 ours=$2 out="$work/xfield-$1.txt" log="$work/$1.log" field_pid main_pid
+  shift 2
+  spawn QT_QPA_PLATFORM=xcb "$pastetarget" "xfield-$label" >"$out" 2>"$work/xfield-$label.log"
+  field_pid=$!; pids+=($field_pid)
+  wait_until 60 titled_window "xfield-$label" || { fail "$label: the X field did not appear: $(tail -3 "$work/xfield-$label.log")"; return; }
+  spawn "$@" "$work/bin/glyvant" --database "$work/bin/IPAmj.db3" >"$log" 2>&1
+  main_pid=$!; pids+=($main_pid)
+  wait_until 80 has_app "$ours" || { fail "$label: no window of ours: $(tail -3 "$log")"; return; }
+  wait_until 40 grep -q "insertion: wlroots" "$log" || { fail "$label: the wlroots path was not taken: $(grep glyvant.platform "$log")"; return; }
+  in_session swaymsg "[title=\"xfield-$label\"] focus" >/dev/null
+  wait_until 20 titled_focused "xfield-$label" || fail "$label: the X field not focused"
+  in_session swaymsg "[app_id=\"$ours\"] focus" >/dev/null 2>&1 || in_session swaymsg "[class=\"$ours\"] focus" >/dev/null
+  wait_until 20 focused_is "$ours" || fail "$label: ours not focused"
+  in_session wtype -k Return
+  titled() { tree | grep -q "\"name\": \"Glyvant　検索数 : $n9089 件\""; }
+  wait_until 40 titled || { fail "$label: 9089 and Return did not list its family"; return; }
+  local at
+  at=$(first_cell "$ours")
+  # shellcheck disable=SC2086
+  in_session "$wlclick" $at 1280 1024 || { fail "$label: the virtual pointer did not click"; return; }
+  outcome() { grep -E "^glyvant.platform: insertion: (pasted|not pasted)" "$log"; }
+  wait_until 60 outcome || { fail "$label: no insertion happened: $(tail -5 "$log")"; return; }
+  field_has() { [ "$(tail -n 1 "$out")" = "$g9089" ]; }
+  if grep -q "insertion: pasted" "$log"; then
+    wait_until 20 field_has && pass "$label: the glyph pasted into an X program under Xwayland, exactly" \
+      || fail "$label: said pasted, the X field holds '$(tail -n 1 "$out" | od -An -tx1 | tr -d ' \n')'"
+  elif [ ! -s "$out" ] || [ -z "$(tail -n 1 "$out")" ]; then
+    fail "$label: nothing pasted into the X field, though said so: $(outcome | tail -1)"
+  else
+    fail "$label: '$(outcome | tail -1)' while the X field received '$(tail -n 1 "$out" | od -An -tx1 | tr -d ' \n')'"
+  fi
+  grep "insertion: the window is an X window" "$log" | head -1
+  stop_pids "$main_pid" "$field_pid"
+}
+titled_focused() {
+  [ "$(tree | /usr/bin/python3 -c 'import json, sys
+def walk(n):
+    if n.get("focused"):
+        print(n.get("name") or "")
+        return True
+    return any(walk(c) for c in n.get("nodes", []) + n.get("floating_nodes", []))
+walk(json.load(sys.stdin))')" = "$1" ]
+}
+if [ -n "$xdisplay" ] && [ -x "$pastetarget" ] && [ -x "$wlclick" ]; then
+  insert_into_x xfield-from-xwayland Glyvant
+  insert_into_x xfield-from-wayland io.github.glyvant.Glyvant QT_QPA_PLATFORM=wayland
+fi
+
 # One instance per session: a Wayland start while an Xwayland one runs hands
 # over to it and ends, with no window of its own.
 if [ -n "$xdisplay" ]; then

@@ -71,6 +71,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, InsertionNotice, ::testing::Values(
     InsertionCase{"NoKeyCodes", {.canType = false}, PasteResult::NoPasteKeys}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A double-click while an insertion is under way: nothing copied over the
+// text being pasted, nothing sent, and the window says so instead of
+// dropping it without a word.
+TEST(InsertionBusy, ASecondDoubleClickMeanwhileIsToldItIsBusy)
+{
+    Form<ScriptedPastePlatform> f(WindowScript{.activeAfterPolls = -1});
+    QSignalSpy done(&f.platform.paste, &PasteSequence::finished);
+    ASSERT_TRUE(f.form->recordList().locate(RecordList::Column::MJcode, QStringLiteral("MJ028001")));
+    f.form->actOnDoubleClickedGlyph();
+    ASSERT_TRUE(f.platform.isInserting());
+    f.form->actOnDoubleClickedGlyph();
+    const CopyNotice &busy = Part<CopyToast>(*f.form, "CopyToast")->notice();
+    EXPECT_EQ(busy.glyphs, kE0110);
+    EXPECT_EQ(busy.where, PasteFailureNotice(PasteResult::Busy)) << busy.sentence().toStdString();
+    EXPECT_FALSE(busy.sentence().contains(QStringLiteral("コピーしました"))) << busy.sentence().toStdString();
+    ASSERT_TRUE(done.count() == 1 || done.wait(5000));
+    EXPECT_EQ(done.count(), 1) << "the second double-click started nothing";
+    EXPECT_EQ(f.platform.windows.requests, 1);
+    EXPECT_FALSE(f.platform.isInserting());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), kE0110);
+}
+
 namespace {
 class NoStayOnTopPlatform : public TestPlatform {
 public:

@@ -4,6 +4,7 @@
 // consent, a portal that is absent, the restore token kept and passed on.
 #include "plainplatform.h"
 #include "remotedesktop.h"
+#include "restoretoken.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -60,6 +61,8 @@ PortalTiming quick()
     t.callMs = 3000;
     t.consentMs = 5000;
     t.keyGapMs = 1;
+    t.keyCallMs = 2000; // the stand-in asks our clipboard at the V: a busy machine answers late
+    t.insertionMs = 8000;
     return t;
 }
 
@@ -338,6 +341,114 @@ TEST_F(Portal, TheProgramCopiesOnceForAnInsertion)
     for (const auto &[name, value] : {std::pair{"DBUS_SESSION_BUS_ADDRESS", oldBus}, std::pair{"XDG_SESSION_TYPE", oldType},
                                       std::pair{"WAYLAND_DISPLAY", oldDisplay}})
         value.isEmpty() ? qunsetenv(name) : qputenv(name, value);
+}
+
+// A token is kept, passed back and saved only when it is one: a huge one
+// would outgrow the settings file, control characters would break its lines.
+struct TokenCase {
+    const char *name;
+    QStringList options;
+    QString kept; // empty: none
+};
+void PrintTo(const TokenCase &c, std::ostream *os) { *os << c.name; }
+class PortalToken : public Portal, public ::testing::WithParamInterface<TokenCase> {};
+TEST_P(PortalToken, KeptOnlyWhenItIsAShortPrintableWord)
+{
+    const TokenCase &c = GetParam();
+    startStandin(c.options);
+    RemoteDesktopPortal portal(*bus, host, quick());
+    QSignalSpy token(&portal, &RemoteDesktopPortal::restoreTokenChanged);
+    EXPECT_EQ(insert(portal), PasteResult::Sent) << "a token of any kind leaves the consent given";
+    if (c.kept.isEmpty()) {
+        EXPECT_EQ(token.count(), 0);
+        EXPECT_TRUE(portal.restoreToken().isEmpty());
+    } else {
+        ASSERT_EQ(token.count(), 1);
+        EXPECT_EQ(token.at(0).at(0).toString(), c.kept);
+        EXPECT_EQ(portal.restoreToken(), c.kept);
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PortalToken, ::testing::Values(
+    TokenCase{"Plain", {"--restore-token", "abc-123_XYZ"}, "abc-123_XYZ"},
+    TokenCase{"OfTheLongestLength", {"--restore-token-length", "256"}, QString(256, QLatin1Char('t'))},
+    TokenCase{"OneCharacterTooLong", {"--restore-token-length", "257"}, {}},
+    TokenCase{"TenMegabytes", {"--restore-token-length", "10000000"}, {}},
+    TokenCase{"WithANewline", {"--restore-token", "abc\ndef"}, {}},
+    TokenCase{"WithAControlCharacter", {"--restore-token", QStringLiteral("abc\x01def")}, {}},
+    TokenCase{"WithABlank", {"--restore-token", "abc def"}, {}},
+    TokenCase{"NotASCII", {"--restore-token", QStringLiteral("abc\u00e9\ufffd")}, {}},
+    TokenCase{"AsBytes", {"--restore-token", "abc", "--restore-token-bytes"}, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Portal, ATokenFromTheSettingsThatIsNoTokenIsNeverSent)
+{
+    startStandin();
+    RemoteDesktopPortal portal(*bus, host, quick());
+    portal.setRestoreToken(QStringLiteral("line\n[View]\nx=1"));
+    EXPECT_TRUE(portal.restoreToken().isEmpty());
+    EXPECT_EQ(insert(portal), PasteResult::Sent);
+    const QJsonObject select = callsOf(QStringLiteral("SelectDevices")).value(0).value(QStringLiteral("options")).toObject();
+    EXPECT_FALSE(select.contains(QStringLiteral("restore_token")));
+}
+
+TEST(RestoreToken, ReceivedOnlyAsAStringOfPrintableASCII)
+{
+    EXPECT_EQ(RestoreTokenReceived(QVariant(QStringLiteral("a-1"))), QStringLiteral("a-1"));
+    EXPECT_EQ(RestoreTokenReceived(QVariant(QByteArray("a-1"))), QString());
+    EXPECT_EQ(RestoreTokenReceived(QVariant(42)), QString());
+    EXPECT_EQ(RestoreTokenReceived(QVariant(QString(QChar(0)) + QStringLiteral("a"))), QString());
+    EXPECT_EQ(RestoreTokenReceived(QVariant()), QString());
+}
+
+// What the desktop does with the key events, and how the insertion ends:
+// never "sent" unless the Ctrl+V went out, and soon whatever happens.
+struct KeyFaultCase {
+    const char *name;
+    QStringList options;
+    PasteResult result;
+    bool sessionEnds = false; // the desktop ends it: nothing to release keys in
+};
+void PrintTo(const KeyFaultCase &c, std::ostream *os) { *os << c.name; }
+class PortalKeyFault : public Portal, public ::testing::WithParamInterface<KeyFaultCase> {};
+TEST_P(PortalKeyFault, EndsAsNotPastedWithoutACtrlV)
+{
+    const KeyFaultCase &c = GetParam();
+    startStandin(c.options);
+    host.activeFor = 4;
+    RemoteDesktopPortal portal(*bus, host, quick());
+    // insert() waits a bounded time: key calls left unanswered end it well within.
+    EXPECT_EQ(insert(portal), c.result);
+    EXPECT_NE(PasteFailureNotice(c.result), PasteFailureNotice(PasteResult::Sent));
+    EXPECT_FALSE(PasteFailureNotice(c.result).contains(QStringLiteral("貼り付けました")));
+    EXPECT_FALSE(portal.isRunning());
+    QTest::qWait(100); // nothing more may follow
+    // No V after a key that went wrong before it; in a session still there,
+    // every key pressed was let go again.
+    const QList<int> sent = keys();
+    EXPECT_FALSE(sent.contains(kV)) << "V pressed";
+    if (!c.sessionEnds) {
+        for (int code : {kAlt, kTab, kCtrl})
+            EXPECT_EQ(sent.count(code), sent.count(-code)) << "key " << code << " left pressed";
+    }
+}
+INSTANTIATE_TEST_SUITE_P(Cases, PortalKeyFault, ::testing::Values(
+    KeyFaultCase{"EveryKeyDenied", {"--deny-keys", "56,15,29,47"}, PasteResult::Refused},
+    KeyFaultCase{"CtrlAndVDenied", {"--deny-keys", "29,47"}, PasteResult::Refused},
+    KeyFaultCase{"CtrlFails", {"--fail-keys", "29"}, PasteResult::KeysFailed},
+    KeyFaultCase{"SessionClosedAtTheCtrl", {"--close-at-key", "29"}, PasteResult::Refused, true},
+    KeyFaultCase{"SessionClosedRightAfterStart", {"--close-after-start"}, PasteResult::Refused, true},
+    KeyFaultCase{"AltNeverAnswered", {"--silent-keys", "56"}, PasteResult::KeysFailed},
+    KeyFaultCase{"CtrlNeverAnswered", {"--silent-keys", "29"}, PasteResult::KeysFailed}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Portal, ARefusalOfTheKeysIsNotAskedAgainThisRun)
+{
+    startStandin({"--deny-keys", "56"});
+    RemoteDesktopPortal portal(*bus, host, quick());
+    EXPECT_EQ(insert(portal), PasteResult::Refused);
+    EXPECT_EQ(portal.state(), RemoteDesktopPortal::State::Refused);
+    EXPECT_EQ(insert(portal), PasteResult::Refused);
+    EXPECT_EQ(callsOf(QStringLiteral("Start")).size(), 1);
 }
 
 struct FocusCase {

@@ -7,6 +7,7 @@ clipboard holds (org.glyvant.Test.Clipboard at /glyvant/test), so that the
 record shows the text a Ctrl+V pastes. Each key event is recorded with the
 time it arrived and the time it was answered."""
 import argparse
+import codecs
 import json
 import sys
 import time
@@ -68,6 +69,17 @@ def main():
     ap.add_argument("--start-response", type=int, default=0, help="0 granted, 1 refused by the user, 2 other")
     ap.add_argument("--token-prefix", default="restore")
     ap.add_argument("--key-answer-ms", type=int, default=0, help="answer each key event this much later")
+    ap.add_argument("--restore-token", help="the token Start gives (a string, backslash escapes decoded)")
+    ap.add_argument("--restore-token-length", type=int, help="Start gives a token of this many characters")
+    ap.add_argument("--restore-token-bytes", action="store_true", help="the token goes as bytes (ay)")
+    ap.add_argument("--deny-keys", type=lambda v: [int(k) for k in v.split(",")], default=[],
+                    help="key codes whose events answer AccessDenied")
+    ap.add_argument("--fail-keys", type=lambda v: [int(k) for k in v.split(",")], default=[],
+                    help="key codes whose events answer Failed")
+    ap.add_argument("--silent-keys", type=lambda v: [int(k) for k in v.split(",")], default=[],
+                    help="key codes whose events are never answered")
+    ap.add_argument("--close-at-key", type=int, help="the session is closed at the press of this key code")
+    ap.add_argument("--close-after-start", action="store_true", help="the session is closed right after Start")
     args = ap.parse_args()
 
     bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
@@ -93,6 +105,15 @@ def main():
                             GLib.Variant("(ua{sv})", (code, results)))
             return False
         GLib.idle_add(emit)
+
+    def close_session(path):
+        # The desktop ends the session: its Closed signal, then it is gone.
+        log({"call": "Session.Closed", "session": path})
+        bus.emit_signal(None, path, "org.freedesktop.portal.Session", "Closed", GLib.Variant("(a{sv})", ({},)))
+        registration = state["sessions"].pop(path, None)
+        if registration is not None:
+            bus.unregister_object(registration)
+        return False
 
     def session_call(conn, sender, path, iface, method, params, invocation):
         log({"call": "Session." + method, "session": path})
@@ -130,8 +151,18 @@ def main():
                 results["devices"] = GLib.Variant("u", 1)
                 if args.version >= 2:
                     state["tokens"] += 1
-                    results["restore_token"] = GLib.Variant("s", "%s-%d" % (args.token_prefix, state["tokens"]))
+                    token = "%s-%d" % (args.token_prefix, state["tokens"])
+                    if args.restore_token is not None:
+                        token = codecs.decode(args.restore_token, "unicode_escape")
+                    if args.restore_token_length is not None:
+                        token = ("t" * args.restore_token_length)
+                    if args.restore_token_bytes:
+                        results["restore_token"] = GLib.Variant("ay", token.encode())
+                    else:
+                        results["restore_token"] = GLib.Variant("s", token)
             respond(handle, args.start_response, results)
+            if args.close_after_start:
+                GLib.idle_add(lambda: close_session(p[0]))
         elif method in ("NotifyKeyboardKeycode", "NotifyKeyboardKeysym"):
             entry = {"call": method, "session": p[0], "key": p[2], "pressed": p[3], "t": time.monotonic()}
             if method == "NotifyKeyboardKeycode" and p[2] == KEY_V and p[3] == 1:
@@ -141,8 +172,28 @@ def main():
                     entry["clipboard"] = reply.unpack()[0]
                 except GLib.Error as e:
                     entry["clipboard_error"] = e.message
+            key, pressed = p[2], p[3]
+            if key in args.silent_keys:
+                entry["unanswered"] = True
+                log(entry)
+                state.setdefault("unanswered", []).append(invocation)  # kept, never answered
+                return
+            if args.close_at_key == key and pressed == 1:
+                entry["closed"] = True
+                close_session(p[0])
+
             def answer():
                 entry["answered"] = time.monotonic()
+                if key in args.deny_keys:
+                    entry["denied"] = True
+                    log(entry)
+                    invocation.return_dbus_error("org.freedesktop.DBus.Error.AccessDenied", "keys not allowed")
+                    return False
+                if key in args.fail_keys:
+                    entry["failed"] = True
+                    log(entry)
+                    invocation.return_dbus_error("org.freedesktop.DBus.Error.Failed", "the key failed")
+                    return False
                 log(entry)
                 invocation.return_value(None)
                 return False

@@ -2,13 +2,13 @@
 // A window system whose windows follow a script: which window the user came
 // from, when (if ever) it becomes active, how long modifiers stay held. It
 // records what the paste asked of it.
+#include "insertionroute.h"
 #include "pastesequence.h"
 #include "platform.h"
 #include "testplatform.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QWidget>
 
 struct WindowScript {
@@ -54,21 +54,22 @@ public:
 // Short waits: a test waits for the end, never for a fixed time.
 inline PasteTiming QuickPasteTiming() { return {60, 60, 1, 1}; }
 
-// The test platform whose insertion runs the real paste steps over scripted windows.
+// The test platform whose insertion takes the XTest route of an X11
+// session, its keys going to scripted windows.
 class ScriptedPastePlatform : public TestPlatform {
 public:
-    explicit ScriptedPastePlatform(WindowScript script = {}) : windows(script), paste(windows, QuickPasteTiming())
+    explicit ScriptedPastePlatform(WindowScript script = {})
+        : windows(script), route(InsertionWay::XTestPaste, windows, QuickPasteTiming())
     {
-        connect(&paste, &PasteSequence::started, this, &Platform::insertionStarted);
-        connect(&paste, &PasteSequence::finished, this, [this](PasteResult r) { reportPaste(r, returnTo); });
-    }
-    void insertText(const QString &text, const QList<QWidget *> &ours) override
-    {
-        QGuiApplication::clipboard()->setText(text);
-        returnTo = ours.value(0);
-        paste.start();
+        adopt(&route);
     }
     ScriptedWindows windows;
-    PasteSequence paste;
-    QPointer<QWidget> returnTo;
+    KeysRoute route;
+    PasteSequence &paste = route.sequence();
+
+protected:
+    SessionKind sessionKind() const override { return SessionKind::X11; }
+    bool xtestReady() const override { return true; }
+    PreviousWindowKind previousWindowKind() const override { return PreviousWindowKind::X; }
+    InsertionRoute *xtestRoute() override { return &route; }
 };

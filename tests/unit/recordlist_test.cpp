@@ -320,11 +320,15 @@ struct PackLog {
 };
 }
 
+// How much of the pack stands for the table: the first screen is checked
+// row by row against the table before it is shown, the whole pack before any
+// row past it is; a pack wrong only further on gives the first screen.
+enum class PackUse { Whole, FirstRowsOnly, Not };
 struct PackCase {
     const char *name;
     QByteArray pack;
     const char *then; // more SQL on the fixture
-    bool used;        // the pack stands for the table; else its rows are read
+    PackUse use;
 };
 void PrintTo(const PackCase &c, std::ostream *os) { *os << c.name; }
 class PackedRecords : public ::testing::TestWithParam<PackCase> {};
@@ -338,10 +342,11 @@ TEST_P(PackedRecords, UsedOnlyWhenItIsTheTablesOwnElseTheTableWithOneLogLine)
     db.open(fx.path());
     const QList<PackedRow> table = TableRows(db);
 
-    // Checked whole before any view is told a count: never a count the
-    // file gives that its rows do not bear out.
+    // Never a count the file gives that the table does not bear out, never
+    // a row shown that is not the table's.
+    const bool used = c.use == PackUse::Whole;
     auto first = RecordList::loadFirst(db, RecordOrder::CodePoint, 4);
-    EXPECT_EQ(first.has_value(), c.used);
+    EXPECT_EQ(first.has_value(), c.use != PackUse::Not);
     RecordList list(&db);
     int resets = 0;
     QObject::connect(&list, &RecordList::rowsReplaced, [&] { ++resets; });
@@ -360,33 +365,36 @@ TEST_P(PackedRecords, UsedOnlyWhenItIsTheTablesOwnElseTheTableWithOneLogLine)
         EXPECT_EQ(list.find(Column::MJcode, QString::fromUtf8(table[i].mjcode)), i) << i;
     QCoreApplication::processEvents();
     EXPECT_EQ(resets, 0) << "the views were told the right count from the start";
-    EXPECT_EQ(PackLog::lines().size(), c.used ? 0 : 1) << PackLog::lines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(db.hasRecordPack(), c.used) << "a pack found wanting is not tried again";
+    EXPECT_EQ(PackLog::lines().size(), used ? 0 : 1) << PackLog::lines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(db.hasRecordPack(), used) << "a pack found wanting is not tried again";
 }
 INSTANTIATE_TEST_SUITE_P(Cases, PackedRecords, ::testing::Values(
-    PackCase{"TheTablesOwnRows", TablePack(), "", true},
-    PackCase{"DecodesButIsNotTheTable", Pack(2, {{"MJ000010", "U+4E00", "一"}, {"MJ000020", "U+4E59", "乙"}}), "", false},
-    PackCase{"CountBeyondItsRows", WithCount(TablePack(), 11), "", false},
-    PackCase{"FewerRowsThanItsCount", WithCount(TablePack(), 9), "", false},
-    PackCase{"CountOfTwoBillion", WithCount(TablePack(), 0x7FFFFFFF), "", false},
-    PackCase{"CountOfAllBits", WithCount(TablePack(), 0xFFFFFFFF), "", false},
-    PackCase{"CountOf577Million", WithCount(TablePack(), 577090037), "", false},
-    PackCase{"LengthPastTheEnd", TablePack().chopped(1), "", false},
-    PackCase{"BytesAfterTheLastRow", TablePack() + "x", "", false},
-    PackCase{"ShorterThanItsCount", QByteArray("\x0a\x00", 2), "", false},
-    PackCase{"Empty", QByteArray(), "", false},
-    PackCase{"TwoRowsSwapped", TablePack([](QList<PackedRow> &r) { r.swapItemsAt(7, 8); }), "", false},
+    PackCase{"TheTablesOwnRows", TablePack(), "", PackUse::Whole},
+    PackCase{"DecodesButIsNotTheTable", Pack(2, {{"MJ000010", "U+4E00", "一"}, {"MJ000020", "U+4E59", "乙"}}), "", PackUse::Not},
+    PackCase{"CountBeyondItsRows", WithCount(TablePack(), 11), "", PackUse::Not},
+    PackCase{"FewerRowsThanItsCount", WithCount(TablePack(), 9), "", PackUse::Not},
+    PackCase{"CountOfTwoBillion", WithCount(TablePack(), 0x7FFFFFFF), "", PackUse::Not},
+    PackCase{"CountOfAllBits", WithCount(TablePack(), 0xFFFFFFFF), "", PackUse::Not},
+    PackCase{"CountOf577Million", WithCount(TablePack(), 577090037), "", PackUse::Not},
+    PackCase{"LengthPastTheEnd", TablePack().chopped(1), "", PackUse::FirstRowsOnly},
+    PackCase{"BytesAfterTheLastRow", TablePack() + "x", "", PackUse::FirstRowsOnly},
+    PackCase{"ShorterThanItsCount", QByteArray("\x0a\x00", 2), "", PackUse::Not},
+    PackCase{"Empty", QByteArray(), "", PackUse::Not},
+    PackCase{"TwoRowsSwapped", TablePack([](QList<PackedRow> &r) { r.swapItemsAt(7, 8); }), "", PackUse::FirstRowsOnly},
     PackCase{"BrokenFurtherInSameCount",
-             TablePack([](QList<PackedRow> &r) { r[9].font = "\xF0\xA0\xAE"; r[9].ucs = "U+20B9F"; }), "", false},
-    PackCase{"ACodeInLowerCase", TablePack([](QList<PackedRow> &r) { r[6].ucs = "u+9089"; }), "", false},
-    PackCase{"AGlyphNotOfItsCode", TablePack([](QList<PackedRow> &r) { r[1].font = "一"; }), "", false},
-    PackCase{"ARowOfTheTableChangedSince", TablePack(), "update mj set font='乙' where MJcode='MJ000010';", false},
+             TablePack([](QList<PackedRow> &r) { r[9].font = "\xF0\xA0\xAE"; r[9].ucs = "U+20B9F"; }), "", PackUse::FirstRowsOnly},
+    PackCase{"ACodeInLowerCase", TablePack([](QList<PackedRow> &r) { r[6].ucs = "u+9089"; }), "", PackUse::FirstRowsOnly},
+    PackCase{"AGlyphNotOfItsCode", TablePack([](QList<PackedRow> &r) { r[1].font = "一"; }), "", PackUse::Not},
+    PackCase{"ARowOfTheTableChangedSince", TablePack(), "update mj set font='乙' where MJcode='MJ000010';", PackUse::Not},
     PackCase{"ARowOfTheTableMore", TablePack(),
-             "insert into mj values ('MJ000012','U+4E5A',20058,'','乚',1,5,'・','・','');", false},
-    PackCase{"PackRowMoved", TablePack(), "update recordpack set ord=1;", false},
-    PackCase{"PackRowDeleted", TablePack(), "delete from recordpack;", false},
-    PackCase{"PackTableDropped", TablePack(), "drop table recordpack;", false},
-    PackCase{"PackNotABlob", TablePack(), "update recordpack set rows='text';", false}),
+             "insert into mj values ('MJ000012','U+4E5A',20058,'','乚',1,5,'・','・','');", PackUse::Not},
+    PackCase{"AGlyphOfTheTableChangedPastTheFirstScreen", TablePack(),
+             "update mj set font='乙' where rowid=(select rowid from mj order by ucsnum, ivs limit 1 offset 5);",
+             PackUse::FirstRowsOnly},
+    PackCase{"PackRowMoved", TablePack(), "update recordpack set ord=1;", PackUse::Not},
+    PackCase{"PackRowDeleted", TablePack(), "delete from recordpack;", PackUse::Not},
+    PackCase{"PackTableDropped", TablePack(), "drop table recordpack;", PackUse::Not},
+    PackCase{"PackNotABlob", TablePack(), "update recordpack set rows='text';", PackUse::Not}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The log line names the row and the column where the pack and the table part.

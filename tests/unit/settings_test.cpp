@@ -577,3 +577,31 @@ TEST_F(SettingsTest, ReplacingTheContentReplacesALinkNeverItsTarget)
     EXPECT_EQ(bytes(path()), QByteArray("new"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 2) << "no file left behind";
 }
+
+// A restore token is written only when it is one: a huge one would outgrow
+// the settings file and lock every later save, a line break would add keys.
+struct TokenWriteCase {
+    const char *name;
+    QString token;
+    QString written; // what reads back
+};
+void PrintTo(const TokenWriteCase &c, std::ostream *os) { *os << c.name; }
+class RestoreTokenWrite : public ::testing::TestWithParam<TokenWriteCase> {};
+TEST_P(RestoreTokenWrite, OnlyATokenIsWrittenAndTheRestStays)
+{
+    const TokenWriteCase &c = GetParam();
+    const QString before = QStringLiteral("[MainForm]\r\nText=邉\r\n[RemoteDesktop]\r\nRestoreToken=old-1\r\n");
+    const QString after = WriteRestoreToken(before, c.token);
+    EXPECT_EQ(ReadRestoreToken(after), c.written);
+    EXPECT_LE(after.size(), before.size() + 256);
+    bool found = false;
+    EXPECT_EQ(ReadProfileString(after, QStringLiteral("MainForm"), QStringLiteral("Text"), &found), QStringLiteral("邉"));
+    EXPECT_FALSE(after.contains(QStringLiteral("[View]")));
+}
+INSTANTIATE_TEST_SUITE_P(Cases, RestoreTokenWrite, ::testing::Values(
+    TokenWriteCase{"AToken", QStringLiteral("new-2"), QStringLiteral("new-2")},
+    TokenWriteCase{"TenMegabytes", QString(10'000'000, QLatin1Char('t')), {}},
+    TokenWriteCase{"ALineBreakAndASection", QStringLiteral("x\r\n[View]\r\nCellCode=2"), {}},
+    TokenWriteCase{"ANul", QStringLiteral("a") + QChar(0) + QStringLiteral("b"), {}},
+    TokenWriteCase{"AReplacementCharacter", QStringLiteral("a\uFFFDb"), {}}),
+    [](const auto &info) { return std::string(info.param.name); });

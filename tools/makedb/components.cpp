@@ -170,7 +170,7 @@ void buildPartStrokes(Db &src, Db &out, const ByPart &byPart)
         if (inMj.count(part))
             continue;
         int strokes = 0;
-        if (part >= 0x31C0 && part <= 0x31E5)
+        if (IsStroke(part))
             strokes = 1;
         else if (const auto t = total.find(part); t != total.end())
             strokes = t->second;

@@ -29,18 +29,9 @@ std::string withUnencodedPartsSpelled(std::string ids)
 
 } // namespace
 
-bool isIdeograph(char32_t c)
-{
-    return (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0x20000 && c <= 0x3FFFF);
-}
-
 // What an ideographic description names as a part: ideographs, radical
 // forms, strokes and 〇; not its operators, variation marks or digits.
-bool isPart(char32_t c)
-{
-    return isIdeograph(c) || (c >= 0x2E80 && c <= 0x2FDF) || (c >= 0x31C0 && c <= 0x31E5) || c == 0x3007;
-}
+bool isPart(char32_t c) { return IsComponent(c); }
 
 // Every description of each character, as the sources give them (the
 // Japanese one first), without repeats.

@@ -1,6 +1,7 @@
 // Ideographic descriptions: reading them and the parts they name.
 #pragma once
 
+#include "ideographs.h"
 #include "sqlite.h"
 
 #include <map>
@@ -9,7 +10,6 @@
 
 namespace makedb {
 
-bool isIdeograph(char32_t c);
 bool isPart(char32_t c);
 
 std::map<char32_t, std::vector<std::string>> readDescriptions(Db &src);

@@ -176,7 +176,7 @@ std::vector<std::pair<char32_t, char32_t>> variantForms(Db &src, const std::map<
     while (s.step()) {
         const auto radical = decodeUtf8(s.text(0)), form = decodeUtf8(s.text(1));
         const bool positional = !s.isNull(2) && !s.text(2).empty();
-        if (radical.size() != 1 || form.size() != 1 || !isIdeograph(form[0]) || kOwnCharacters.count(form[0])
+        if (radical.size() != 1 || form.size() != 1 || !IsIdeograph(form[0]) || kOwnCharacters.count(form[0])
             || otherCharacter.count({radical[0], form[0]}))
             continue;
         const bool variant = same.count({radical[0], form[0]}) > 0;
@@ -276,7 +276,7 @@ FormGroups::FormGroups(Db &src)
             const auto cps = decodeUtf8(s.text(0));
             std::string d = s.text(1);
             std::transform(d.begin(), d.end(), d.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
-            if (cps.size() == 1 && !groups.count(cps[0]) && isIdeograph(cps[0]))
+            if (cps.size() == 1 && !groups.count(cps[0]) && IsIdeograph(cps[0]))
                 if (const auto f = radicalFormOf(cps[0], d.find("radical") != std::string::npos))
                     add(cps[0], *f);
         }
