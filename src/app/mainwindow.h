@@ -33,6 +33,7 @@ class GlyphGridView;
 class GlyphInfoPanel;
 class HandwritingPad;
 class QMenu;
+class ShrinkWindow;
 class Platform;
 class RecordGrid;
 class SearchBox;
@@ -213,6 +214,10 @@ private:
     void onGlyphClicked();
     void copy(GlyphPart part, Qt::KeyboardModifiers held);
     void copyText(const QString &text);
+    void addShrinkTargetEntries(QMenu &menu);
+    // The conversion window (Ctrl+R), made when first opened.
+    void openShrinkWindow();
+    ShrinkWindow *shrinkWindow = nullptr;
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();

@@ -2,6 +2,7 @@
 
 #include "codepoint.h"
 #include "dbformat.h"
+#include "shrinkmap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,12 +91,18 @@ QString outdatedDatabaseNotice(const Database &db)
             .arg(db.path())
             .arg(db.formatVersion())
             .arg(kDatabaseFormatVersion);
-    if (!db.isOpen() || db.hasAddressTables())
+    if (!db.isOpen())
         return {};
-    return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "
-                          "SVS，部品による検索と，文字の詳しい情報を使うには，セットアップのコマンドで"
-                          "データベースを作り直してください．")
-        .arg(db.path());
+    if (!db.hasAddressTables())
+        return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "
+                              "SVS，部品による検索と，文字の詳しい情報，MJ縮退マップによる縮退を使うには，セットアップのコマンドで"
+                              "データベースを作り直してください．")
+            .arg(db.path());
+    if (db.formatVersion() < kShrinkMapVersion)
+        return QStringLiteral("データベース %1 は MJ縮退マップを持たない古い形式です．縮退先の表示と，縮退先から元の字形を探す"
+                              "検索を使うには，セットアップのコマンドでデータベースを作り直してください．")
+            .arg(db.path());
+    return {};
 }
 
 QStringList glyphsWithCode(Database &db, CodeKind kind, const QString &code)
@@ -507,5 +514,6 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
     g.familySize = countOf(db, "select count(*) from mj where ucs=:Val1", g.codePoint);
     if (const int v = countOf(db, "select count(*) from itaiji where ucs=:Val1", base); v > 0)
         g.variantCount = v;
+    g.shrinkRows = shrinkRowsOfGlyph(db, mjCode);
     return g;
 }

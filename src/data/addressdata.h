@@ -3,6 +3,7 @@
 // standard codes of a glyph, the other texts that stand for one glyph, the
 // components of characters, and everything known of one glyph.
 #include "database.h"
+#include "shrinkrow.h"
 
 #include <QStringList>
 #include <functional>
@@ -133,6 +134,7 @@ struct GlyphInfo {
     int familySize = 0;                     // glyphs sharing the base character
     std::optional<int> variantCount;        // variant characters of the base
     std::optional<QString> version, note;   // MJ文字図形バージョン, 備考
+    std::vector<ShrinkRow> shrinkRows;      // the MJ shrink map's rows, in its order
 
     std::optional<QString> kanaSource; // 字母 of a hentaigana
     QStringList soundValues;           // of a hentaigana

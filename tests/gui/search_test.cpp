@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QClipboard>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -570,4 +572,38 @@ TEST(SearchNote, NamesTheCodeThatMatched)
     EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("大漢和 9089 1 字")));
     QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_F3);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ001343"});
+}
+
+// 縮退 and a character: every glyph the shrink map reduces to it, by table,
+// from the box and from the information panel's target.
+TEST(ShrinkSearch, ListsTheGlyphsReducingToACharacterByTable)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"};
+    f.form->show();
+    f.search(QStringLiteral("縮退 辺"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ026190", "MJ026191"}));
+    const QString note = Part<QLabel>(*f.form, "searchNote")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("縮退先 辺 (U+8FBA)：戸籍統一文字情報 親字・正字 1，辞書類等による関連字 1")))
+        << note.toStdString();
+    // the context menu copies a target of the selected glyph
+    {
+        const std::unique_ptr<QMenu> menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
+        auto *targets = menu->findChild<QAction *>(QStringLiteral("copyShrinkTarget"));
+        ASSERT_NE(targets, nullptr);
+        ASSERT_EQ(targets->menu()->actions().size(), 3);
+        EXPECT_EQ(targets->menu()->actions().at(1)->text(),
+                  QStringLiteral("辺 (U+8FBA) 1-42-53　戸籍統一文字情報 親字・正字　ホップ数 1"));
+        targets->menu()->actions().at(1)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("辺"));
+    }
+    f.search(QStringLiteral("縮退U+6CB3"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ059399"});
+    f.search(QStringLiteral("縮退 木"), Qt::NoModifier); // nothing reduces to it
+    EXPECT_FALSE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("縮退先")));
+
+    auto *panel = f.form->findChild<GlyphInfoPanel *>();
+    ASSERT_NE(panel, nullptr);
+    emit panel->reducingGlyphsRequested(U'邉');
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("縮退邉"));
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ026190", "MJ026191"}));
 }

@@ -199,6 +199,32 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"NamedKindWithoutCode", "戸籍", List, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(FindByOtherAddress, ShrinkPrefixListsTheGlyphsReducingToTheCharacterByTable)
+{
+    FixtureDb fixture({"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"});
+    Database db;
+    db.open(fixture.path());
+    struct Case {
+        const char *typed;
+        QStringList expect;
+    };
+    const Case cases[] = {
+        {"縮退 辺", {"MJ026190", "MJ026191"}}, {"縮退U+8FBA", {"MJ026190", "MJ026191"}},
+        {"縮退 u+8fba", {"MJ026190", "MJ026191"}}, {"縮退8FBA", {"MJ026190", "MJ026191"}},
+        {"縮退河", {"MJ059399"}}, {"縮退 邉", {"MJ026190", "MJ026191"}},
+        {"縮退", {}}, {"縮退木", {}}, {"縮退 辺辺", {}}, {"縮退U+110000", {}},
+    };
+    for (const Case &c : cases) {
+        const auto hit = findByOtherAddress(ParseSearchKey(NormalizeSearchText(u(c.typed))).text, db);
+        const bool shrink = hit && hit->matched.startsWith(u("縮退先"));
+        EXPECT_EQ(shrink ? hit->mjCodes : QStringList(), c.expect) << c.typed << " " << describe(hit);
+    }
+    const auto hit = findByOtherAddress(u("縮退辺"), db);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, AddressHit::Kind::ResultList);
+    EXPECT_EQ(hit->matched, u("縮退先 辺 (U+8FBA)：戸籍統一文字情報 親字・正字 1，辞書類等による関連字 1"));
+}
+
 TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
 {
     FixtureDb old({"schema.sql", "search.sql"});
@@ -218,7 +244,17 @@ TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
     now.open(current.path());
     EXPECT_EQ(now.formatVersion(), kAddressTablesVersion);
     EXPECT_TRUE(now.hasAddressTables());
-    EXPECT_TRUE(outdatedDatabaseNotice(now).isEmpty());
+    // only what the file lacks: the shrink map
+    const QString shrinkOnly = outdatedDatabaseNotice(now);
+    EXPECT_FALSE(shrinkOnly.contains(u("部品")));
+    EXPECT_TRUE(shrinkOnly.contains(u("縮退")));
+    EXPECT_TRUE(shrinkOnly.contains(u("作り直して")));
+
+    FixtureDb newest({"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"});
+    Database full;
+    full.open(newest.path());
+    EXPECT_EQ(full.formatVersion(), kDatabaseFormatVersion);
+    EXPECT_TRUE(outdatedDatabaseNotice(full).isEmpty());
 }
 
 TEST(ReadingMayMatch, FalseOnlyForAWholeReadingThatIsNowhere)
