@@ -50,11 +50,11 @@ export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=true CMAKE_C_COMPILER_LAUNCHER=cc
 configure=(cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYVANT_MOJIDATA="$mojidata")
 case "$mode" in
   run)
-    # Only the program, its builder and the database: a build folder made
+    # Only the program, its builder, glyvant-shrink and the database: a build folder made
     # for the tests keeps them, but they are not brought up to date here.
     [ -f "$build/CMakeCache.txt" ] || configure+=(-DBUILD_TESTING=OFF -DGLYVANT_BENCH=OFF)
     "${configure[@]}" >/dev/null
-    cmake --build "$build" -j "$(nproc)" --target glyvant glyvant-makedb database ;;
+    cmake --build "$build" -j "$(nproc)" --target glyvant glyvant-makedb glyvant-shrink database ;;
   test)
     "${configure[@]}" -DBUILD_TESTING=ON -DGLYVANT_BENCH=ON >/dev/null
     cmake --build "$build" -j "$(nproc)" ;;

@@ -33,6 +33,7 @@ class GlyphGridView;
 class GlyphInfoPanel;
 class HandwritingPad;
 class QMenu;
+class ShrinkWindow;
 class Platform;
 class RecordGrid;
 class SearchBox;
@@ -74,7 +75,8 @@ public:
     // What the controls and keys do.
     // held: the modifiers of the key event that starts the search; without
     // them, those held with the input being handled.
-    void runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held = std::nullopt);
+    void runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held = std::nullopt,
+                   TextReading reading = TextReading::Chosen);
     void listHentaigana();
     void showFamilyOfCurrentRecord();
     // A click on the record list: its current record's family again.
@@ -212,6 +214,10 @@ private:
     void onGlyphClicked();
     void copy(GlyphPart part, Qt::KeyboardModifiers held);
     void copyText(const QString &text);
+    void addShrinkTargetEntries(QMenu &menu);
+    // The conversion window (Ctrl+R), made when first opened.
+    void openShrinkWindow();
+    ShrinkWindow *shrinkWindow = nullptr;
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();

@@ -6,12 +6,15 @@
 #include "composecommands.h"
 #include "copytoast.h"
 #include "infopanel.h"
+#include "infofields.h"
+#include "shrinkmap.h"
 #include "labelstyle.h"
 #include "platform.h"
 #include "variantwindow.h"
 #include "widgets.h"
 
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 QString cellCodeName(CellCode code)
@@ -204,15 +207,46 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         infoSource = MenuSite::GlyphGrid;
         toggleInfoPanel();
     });
+    addShrinkTargetEntries(*menu);
+    add("openShrink", QStringLiteral("縮退変換を開く"), QStringLiteral("Ctrl+R"), [this] { openShrinkWindow(); });
     addCellCodeEntry();
     const bool hasGlyph = glyphGrid->currentEntry().has_value();
     for (QAction *a : menu->actions())
         if (!a->isSeparator() && a->objectName() != QLatin1String("openMJSearch") && a->objectName() != QLatin1String("cellCode")
-            && a->objectName() != QLatin1String(ComposeCommandOf(ComposeCommand::ShowHistory).name))
+            && a->objectName() != QLatin1String(ComposeCommandOf(ComposeCommand::ShowHistory).name)
+            && a->objectName() != QLatin1String("openShrink"))
             a->setEnabled(hasGlyph || results.allSelected());
     if (!variantWindow)
         menu->findChild<QAction *>(QStringLiteral("showVariants"))->setEnabled(false);
     return menu;
+}
+
+// The characters the shrink map reduces the selected glyph to, each to copy.
+void MainWindow::addShrinkTargetEntries(QMenu &menu)
+{
+    const auto k = glyphGrid->currentEntry();
+    if (!k || results.allSelected() || !hasShrinkMap(data.database()))
+        return;
+    std::vector<ShrinkRow> rows;
+    try {
+        rows = shrinkRowsOfGlyph(data.database(), results.entries()[size_t(*k)].mjCode);
+    } catch (const DbError &) {
+        return; // the menu goes without them; the panel says what is wrong
+    }
+    QMenu *targets = nullptr;
+    std::vector<char32_t> seen;
+    for (const ShrinkRow &r : rows) {
+        if (std::find(seen.begin(), seen.end(), r.target) != seen.end())
+            continue;
+        seen.push_back(r.target);
+        if (!targets) {
+            targets = menu.addMenu(withKey(QStringLiteral("縮退先をコピー"), QStringLiteral("字形情報の縮退")));
+            targets->menuAction()->setObjectName(QStringLiteral("copyShrinkTarget"));
+        }
+        const QString ch = QString::fromUcs4(&r.target, 1);
+        QAction *a = targets->addAction(shrinkLine(r));
+        connect(a, &QAction::triggered, this, [this, ch] { copyText(ch); });
+    }
 }
 
 void MainWindow::openMenu(MenuSite site, const QPoint &globalPos)

@@ -11,6 +11,7 @@
 #include "defaultglyph.h"
 #include "glyphgridview.h"
 #include "infopanel.h"
+#include "shrinkwindow.h"
 #include "labelstyle.h"
 #include "platform.h"
 #include "recordgrid.h"
@@ -40,6 +41,11 @@ void MainWindow::buildPanelParts()
         infoPanel->hide();
     }
     connect(infoPanel, &GlyphInfoPanel::copied, this, [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    // A shrink target in the panel: the glyphs that reduce to it, as the box's 縮退 address finds them.
+    connect(infoPanel, &GlyphInfoPanel::reducingGlyphsRequested, this, [this](char32_t target) {
+        searchBox->setText(QStringLiteral("縮退 ") + QString::fromUcs4(&target, 1));
+        runSearch(SearchTrigger::Drop, Qt::NoModifier);
+    });
     // The message of a copy in the panel shows in the panel.
     auto *panelToast = new CopyToast(infoPanel);
     connect(infoPanel, &GlyphInfoPanel::copied, panelToast,
@@ -67,6 +73,9 @@ void MainWindow::buildPanelParts()
     auto *codes = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this,
                                 [this] { setCellCode(NextCellCode(saved.cellCode)); }, Qt::ApplicationShortcut);
     codes->setObjectName(QStringLiteral("cellCodeShortcut"));
+    auto *shrink = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, this, &MainWindow::openShrinkWindow,
+                                 Qt::ApplicationShortcut);
+    shrink->setObjectName(QStringLiteral("shrinkShortcut"));
 
     emptyHint = new QLabel(glyphGrid->viewport());
     emptyHint->setObjectName(QStringLiteral("emptyHint"));
@@ -366,4 +375,16 @@ void MainWindow::setCellCode(CellCode code)
                                                   : GlyphModel::CodeLabel::None;
     // The glyph grid only: the variant grid's cells are too small to carry it.
     results.setCodeLabel(shown);
+}
+
+void MainWindow::openShrinkWindow()
+{
+    if (!shrinkWindow) {
+        shrinkWindow = new ShrinkWindow(data.database(), this);
+        connect(shrinkWindow, &ShrinkWindow::copied, this,
+                [this](const QString &text) { announceCopy(text, CopyTarget::Clipboard); });
+    }
+    shrinkWindow->show();
+    shrinkWindow->raise();
+    shrinkWindow->activateWindow();
 }

@@ -2,6 +2,7 @@
 
 #include "codepoint.h"
 #include "dbformat.h"
+#include "shrinkmap.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,12 +91,18 @@ QString outdatedDatabaseNotice(const Database &db)
             .arg(db.path())
             .arg(db.formatVersion())
             .arg(kDatabaseFormatVersion);
-    if (!db.isOpen() || db.hasAddressTables())
+    if (!db.isOpen())
         return {};
-    return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "
-                          "SVS，部品による検索と，文字の詳しい情報を使うには，セットアップのコマンドで"
-                          "データベースを作り直してください．")
-        .arg(db.path());
+    if (!db.hasAddressTables())
+        return QStringLiteral("データベース %1 は古い形式です．戸籍・登記・住基ネット・入管・JIS・大漢和の番号，互換漢字と "
+                              "SVS，部品による検索と，文字の詳しい情報，MJ縮退マップによる縮退を使うには，セットアップのコマンドで"
+                              "データベースを作り直してください．")
+            .arg(db.path());
+    if (db.formatVersion() < kShrinkMapVersion)
+        return QStringLiteral("データベース %1 は MJ縮退マップを持たない古い形式です．縮退先の表示と，縮退先から元の字形を探す"
+                              "検索を使うには，セットアップのコマンドでデータベースを作り直してください．")
+            .arg(db.path());
+    return {};
 }
 
 QStringList glyphsWithCode(Database &db, CodeKind kind, const QString &code)
@@ -205,17 +212,22 @@ PartHolders holdersOf(Database &db, char32_t part)
 }
 
 // The base characters that hold all the parts, in code-point order. One
-// look-up per distinct typed part, and none once nothing is left: any number
+// look-up per distinct typed form, and none once nothing is left: any number
 // of parts ends in bounded time.
-std::vector<char32_t> charactersHolding(Database &db, const std::vector<ComponentCount> &parts)
+std::vector<char32_t> charactersHolding(Database &db, const std::vector<ComponentChoice> &parts)
 {
     // Typed forms of one component count together (水氵 is 水 twice).
     std::map<std::vector<char32_t>, int> wanted;
-    for (const ComponentCount &p : parts) {
-        const QList<uint> cps = p.part.toUcs4();
-        if (cps.size() != 1)
+    for (const ComponentChoice &p : parts) {
+        std::vector<char32_t> full;
+        for (char32_t f : p.forms)
+            for (char32_t g : fullFormsOf(db, f))
+                full.push_back(g);
+        std::sort(full.begin(), full.end());
+        full.erase(std::unique(full.begin(), full.end()), full.end());
+        if (full.empty())
             return {};
-        wanted[fullFormsOf(db, cps.front())] += p.count;
+        wanted[full] += p.count;
     }
     const std::vector<std::pair<std::vector<char32_t>, int>> each(wanted.begin(), wanted.end());
     return CharactersInAll(each.size(), [&](size_t i) {
@@ -231,6 +243,18 @@ std::vector<char32_t> charactersHolding(Database &db, const std::vector<Componen
 }
 
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts)
+{
+    std::vector<ComponentChoice> choices;
+    for (const ComponentCount &p : parts) {
+        const QList<uint> cps = p.part.toUcs4();
+        if (cps.size() != 1)
+            return {};
+        choices.push_back({{char32_t(cps.front())}, p.count});
+    }
+    return defaultGlyphsContainingAny(db, choices);
+}
+
+QStringList defaultGlyphsContainingAny(Database &db, const std::vector<ComponentChoice> &parts)
 {
     if (!db.hasAddressTables() || parts.empty())
         return {};
@@ -295,6 +319,32 @@ std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
                           .arg(e.message()),
                       SQLITE_FORMAT);
     }
+    return out;
+}
+
+bool isSideForm(Database &db, char32_t part)
+{
+    if (!db.hasAddressTables() || db.formatVersion() < kPartIndexVersion)
+        return false;
+    Statement st(db, "select exists (select 1 from partform where form=:Val1) "
+                     "and not exists (select 1 from mj where ucsnum=:Val1 and sesaku<>'')");
+    st.bind("Val1", qint64(part));
+    return st.next() && st.integer(0) != 0;
+}
+
+std::vector<MeaningRow> baseCharactersMeaning(Database &db, const QString &text)
+{
+    std::vector<MeaningRow> out;
+    if (!db.hasAddressTables() || text.isEmpty())
+        return out;
+    QString pattern = text;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    Statement st(db, "select b.MJcode, b.definition, m.kakusu, i.x0213, b.ucsnum, m.sesaku from basechar b "
+                     "join mj m on m.MJcode = b.MJcode left join mjinfo i on i.MJcode = b.MJcode "
+                     "where b.definition like :Val1 escape '\\'");
+    st.bind("Val1", QLatin1Char('%') + pattern + QLatin1Char('%'));
+    while (st.next())
+        out.push_back({st.text(0), st.text(1), int(st.integer(2)), st.text(3), st.text(5), char32_t(st.integer(4))});
     return out;
 }
 
@@ -464,5 +514,6 @@ std::optional<GlyphInfo> glyphInfo(Database &db, const QString &mjCode)
     g.familySize = countOf(db, "select count(*) from mj where ucs=:Val1", g.codePoint);
     if (const int v = countOf(db, "select count(*) from itaiji where ucs=:Val1", base); v > 0)
         g.variantCount = v;
+    g.shrinkRows = shrinkRowsOfGlyph(db, mjCode);
     return g;
 }

@@ -3,7 +3,7 @@
 // Files made before versions were recorded read as version zero: the five
 // character tables and sources only. Each constant below names the first
 // version that holds a part; the builder writes the newest.
-inline constexpr int kDatabaseFormatVersion = 5;
+inline constexpr int kDatabaseFormatVersion = 6;
 // Registry codes, radicals, aliases, components, meanings, hentaigana sources,
 // and the radical choice that agrees with Unihan.
 inline constexpr int kAddressTablesVersion = 1;
@@ -19,3 +19,6 @@ inline constexpr int kPartIndexVersion = 4;
 // The stroke count of each part that is no character of table mj (table
 // partstroke), for the component palette.
 inline constexpr int kPartStrokeVersion = 5;
+// The MJ shrink map kept whole (table shrinkmap): per glyph each row's
+// table, target, JIS X 0213 code, rank and hops.
+inline constexpr int kShrinkMapVersion = 6;

@@ -26,6 +26,19 @@ QString radicalLine(const RadicalEntry &r)
 }
 }
 
+QString shrinkLine(const ShrinkRow &row)
+{
+    QString line = withCodes(QString::fromUcs4(&row.target, 1));
+    if (row.x0213)
+        line += QLatin1Char(' ') + QString::fromStdString(JisCodeText(row.x0213));
+    line += QStringLiteral("　") + QString::fromUtf8(ShrinkTableName(row.table));
+    if (row.rank)
+        line += QStringLiteral("　順位 ") + QString::number(row.rank);
+    if (row.hops)
+        line += QStringLiteral("　ホップ数 ") + QString::number(row.hops);
+    return line;
+}
+
 std::vector<InfoField> infoFields(const GlyphInfo &g)
 {
     std::vector<InfoField> out;
@@ -78,6 +91,15 @@ std::vector<InfoField> infoFields(const GlyphInfo &g)
     if (g.familySize > 0)
         add("familySize", QStringLiteral("同じ符号位置の字形"), QString::number(g.familySize));
     add("variantCount", QStringLiteral("異体字の数"), number(g.variantCount));
+    QStringList shrink;
+    std::vector<char32_t> targets;
+    for (const ShrinkRow &r : g.shrinkRows) {
+        shrink << shrinkLine(r);
+        targets.push_back(r.target);
+    }
+    add("shrink", QStringLiteral("縮退"), shrink.join(QLatin1Char('\n')), true);
+    if (!targets.empty())
+        out.back().targets = targets;
     add("kanaSource", QStringLiteral("字母"), g.kanaSource ? withCodes(*g.kanaSource) : QString(), true);
     add("soundValues", QStringLiteral("音価"), g.soundValues.join(QStringLiteral("・")));
     add("version", QStringLiteral("MJ文字図形バージョン"), text(g.version));

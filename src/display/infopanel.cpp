@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 constexpr QChar kWordJoiner(0x2060);
@@ -73,6 +74,24 @@ QString CharactersMarkup(const QString &text)
     if (inGlyphs)
         html += QStringLiteral("</span>");
     return html;
+}
+
+QString TargetLinesMarkup(const QString &text)
+{
+    QStringList lines;
+    int n = 0;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        const QList<uint> cps = line.toUcs4();
+        if (cps.isEmpty()) {
+            lines << QString();
+            ++n;
+            continue;
+        }
+        const QString first = QString::fromUcs4(reinterpret_cast<const char32_t *>(cps.constData()), 1);
+        lines << QStringLiteral("<a href=\"target:%1\">").arg(n++) + CharactersMarkup(first) + QStringLiteral("</a>")
+                     + CharactersMarkup(KeepWordsWhole(line.mid(first.size())));
+    }
+    return lines.join(QStringLiteral("<br>"));
 }
 
 GlyphInfoPanel::GlyphInfoPanel(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
@@ -153,7 +172,10 @@ void GlyphInfoPanel::showInfo(const GlyphInfo &info)
         caption->setForegroundRole(QPalette::PlaceholderText);
         auto *value = new QLabel(sheet);
         value->setObjectName(QStringLiteral("value_") + f.key);
-        if (f.characters) {
+        if (!f.targets.empty()) {
+            value->setTextFormat(Qt::RichText);
+            value->setText(TargetLinesMarkup(f.value));
+        } else if (f.characters) {
             value->setTextFormat(Qt::RichText);
             value->setText(CharactersMarkup(KeepWordsWhole(f.value)));
         } else {
@@ -162,6 +184,17 @@ void GlyphInfoPanel::showInfo(const GlyphInfo &info)
         }
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        if (!f.targets.empty()) {
+            value->setTextInteractionFlags(value->textInteractionFlags() | Qt::LinksAccessibleByMouse
+                                           | Qt::LinksAccessibleByKeyboard);
+            value->setToolTip(QStringLiteral("縮退先をクリックすると，そこへ縮退する字形を検索します"));
+            const std::vector<char32_t> targets = f.targets;
+            connect(value, &QLabel::linkActivated, this, [this, targets](const QString &link) {
+                const int line = link.section(QLatin1Char(':'), 1).toInt();
+                if (line >= 0 && size_t(line) < targets.size())
+                    emit reducingGlyphsRequested(targets[size_t(line)]);
+            });
+        }
         value->setFocusPolicy(Qt::StrongFocus);
         value->setAccessibleName(f.caption);
         value->setAccessibleDescription(f.value);
@@ -227,6 +260,21 @@ void GlyphInfoPanel::valueMenu(QLabel *value, const QPoint &at)
     menu.addAction(selected.isEmpty() ? QStringLiteral("この値をコピー\tCtrl+C") : QStringLiteral("選択範囲をコピー\tCtrl+C"),
                    this, [this, value, selected] { copy(selected.isEmpty() ? valueText(value) : selected); });
     menu.addAction(QStringLiteral("すべてコピー\tCtrl+Shift+C"), copyAllButton, &QToolButton::click);
+    // Each target of the shrink map once: itself, and the glyphs reducing to it.
+    std::vector<char32_t> targets;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (values[i] == value)
+            for (char32_t t : shown[i].targets)
+                if (std::find(targets.begin(), targets.end(), t) == targets.end())
+                    targets.push_back(t);
+    if (!targets.empty())
+        menu.addSeparator();
+    for (char32_t t : targets) {
+        const QString ch = QString::fromUcs4(&t, 1);
+        menu.addAction(QStringLiteral("縮退先 %1 をコピー").arg(ch), this, [this, ch] { copy(ch); });
+        menu.addAction(QStringLiteral("%1 へ縮退する字形を検索").arg(ch), this,
+                       [this, t] { emit reducingGlyphsRequested(t); });
+    }
     menu.exec(value->mapToGlobal(at));
 }
 

@@ -19,6 +19,9 @@ QString WithoutWordJoiners(QString text);
 // Rich text of a value that shows characters: the characters in the glyph
 // font, the rest in the panel's own.
 QString CharactersMarkup(const QString &text);
+// The same for a value whose lines each start with a target to click: that
+// character as a link to "target:" and its line number.
+QString TargetLinesMarkup(const QString &text);
 
 class GlyphInfoPanel : public QWidget {
     Q_OBJECT
@@ -48,6 +51,9 @@ signals:
     void copied(const QString &text);
     // Closed by its close box or Esc.
     void closedByUser();
+    // A target of the shrink map was clicked or chosen in the menu: list the
+    // glyphs that reduce to it.
+    void reducingGlyphsRequested(char32_t target);
 
 protected:
     void keyPressEvent(QKeyEvent *e) override;

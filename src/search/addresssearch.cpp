@@ -1,5 +1,7 @@
 #include "addresssearch.h"
 
+#include "shrinkmap.h"
+
 #include "codepoint.h"
 #include "ideographs.h"
 #include "searchkey.h"
@@ -304,10 +306,57 @@ QString componentsMatched(const std::vector<ComponentCount> &parts)
     return QStringLiteral("部品 ") + named.join(QStringLiteral(" + "));
 }
 
+std::optional<char32_t> parseShrinkTarget(const QString &searchText)
+{
+    static const QString prefix = QStringLiteral("縮退");
+    if (!searchText.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = searchText.mid(prefix.size());
+    const QList<uint> cps = rest.toUcs4();
+    if (cps.size() == 1 && cps[0] > 0x20)
+        return char32_t(cps[0]);
+    // The search key has dropped a first "U+" already: 縮退8FBA.
+    const QString digits = rest.startsWith(QLatin1String("U+"), Qt::CaseInsensitive) ? rest.mid(2) : rest;
+    if (digits.size() >= 4 && digits.size() <= 6) {
+        bool ok = false;
+        const uint cp = digits.toUInt(&ok, 16);
+        if (ok && cp > 0x20 && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF))
+            return char32_t(cp);
+    }
+    return std::nullopt;
+}
+
+namespace {
+// Every glyph reducing to the target, by table; the line names each table with its count.
+std::optional<AddressHit> reducingGlyphs(char32_t target, Database &db)
+{
+    const std::vector<ReducingGlyph> found = glyphsReducingTo(db, target);
+    if (found.empty())
+        return std::nullopt;
+    QStringList codes, tables;
+    int count = 0;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (!codes.contains(found[i].mjCode))
+            codes << found[i].mjCode;
+        ++count;
+        if (i + 1 == found.size() || found[i + 1].row.table != found[i].row.table) {
+            tables << QStringLiteral("%1 %2").arg(QString::fromUtf8(ShrinkTableName(found[i].row.table))).arg(count);
+            count = 0;
+        }
+    }
+    return AddressHit{AddressHit::Kind::ResultList, codes,
+                      QStringLiteral("縮退先 %1 (U+%2)：%3")
+                          .arg(QString::fromUcs4(&target, 1), HexCode(target), tables.join(QStringLiteral("，")))};
+}
+}
+
 std::optional<AddressHit> findByOtherAddress(const QString &searchText, Database &db)
 {
     if (!db.hasAddressTables())
         return std::nullopt;
+    if (const auto target = parseShrinkTarget(searchText))
+        if (auto hit = reducingGlyphs(*target, db))
+            return hit;
     for (const QString &alias : aliasCandidates(searchText))
         if (const auto mj = glyphOfAlias(db, alias)) {
             QStringList codes;

@@ -54,8 +54,13 @@ struct AddressHit {
 // The name of a code kind as the window shows it (戸籍統一文字番号, JIS X 0213).
 QString codeKindName(CodeKind kind);
 
+// The character of a reverse shrink search: 縮退 and one character, or its
+// code point (縮退辺, 縮退U+8FBA, 縮退8FBA); nullopt for any other text.
+std::optional<char32_t> parseShrinkTarget(const QString &searchText);
+
 // The search text as the search box holds it after preparation, tried in
-// this order until one finds something: another text of one glyph (family
+// this order until one finds something: the glyphs the MJ shrink map reduces
+// to a character (縮退 and the character), by table; another text of one glyph (family
 // at that glyph), a registry or standard code (every glyph carrying it,
 // kind by kind, in code-point order), components (the default glyph of every
 // character holding them all, by stroke count). nullopt when none finds

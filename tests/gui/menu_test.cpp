@@ -118,7 +118,7 @@ TEST(GlyphMenu, EveryEntryNamesItsKeyOrGesture)
     }
     EXPECT_EQ(names, (QStringList{"copyGlyph", "copyGlyphReferences", "copyBase", "copyBaseReferences", "insertGlyph",
                                   "insertBase", "insertReferences", "addToLine", "pinGlyph", "showHistory", "lookupUnihan", "lookupWiktionary", "lookupChise",
-                                  "openMJSearch", "showVariants", "showInfo", "cellCode"}));
+                                  "openMJSearch", "showVariants", "showInfo", "openShrink", "cellCode"}));
     EXPECT_EQ(f.entry(*menu, "copyGlyph")->text(), u("選択文字をコピー\tCtrl+C"));
     EXPECT_EQ(f.entry(*menu, "lookupUnihan")->text(), u("Unihan データベースで調べる\tAlt+ダブルクリック"));
     EXPECT_EQ(f.entry(*menu, "showVariants")->text(), u("異体字を表示\tShift+Ctrl+クリック"));

@@ -158,3 +158,40 @@ TEST(CopyMessage, ShowsWithoutTakingFocusOrClicksThenFades)
     EXPECT_TRUE(toast.isVisible());
     EXPECT_EQ(toast.notice().codes, QStringLiteral("&#x8FBB;"));
 }
+
+TEST(InfoPanel, ShrinkRowsShowEachTargetWithItsAuthorityAndLeadToTheGlyphsReducingToIt)
+{
+    GlyphInfoPanel panel;
+    panel.show();
+    GlyphInfo g = sample();
+    g.shrinkRows = {{ShrinkTable::JisInclusion, U'邉', 17821, 0, 0},
+                    {ShrinkTable::KosekiParent, U'辺', 14253, 0, 1},
+                    {ShrinkTable::Notice582Second, U'邊', 17820, 2, 0}};
+    panel.showInfo(g);
+    QLabel *v = panel.valueLabel(QStringLiteral("shrink"));
+    ASSERT_NE(v, nullptr);
+    // in the map's order, each with its code points, JIS code, table and rank or hops
+    EXPECT_EQ(panel.valueText(v), u("邉 (U+9089) 1-78-21　JIS包摂規準・UCS統合規則\n"
+                                    "辺 (U+8FBA) 1-42-53　戸籍統一文字情報 親字・正字　ホップ数 1\n"
+                                    "邊 (U+908A) 1-78-20　法務省告示582号別表第四 二　順位 2"));
+    EXPECT_TRUE(v->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_TRUE(v->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+    EXPECT_TRUE(v->text().contains(QStringLiteral("href=\"target:1\"")));
+    // copyable like every value
+    QSignalSpy copied(&panel, &GlyphInfoPanel::copied);
+    v->setFocus();
+    QTest::keyClick(v, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(copied.count(), 1);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), panel.valueText(v));
+    EXPECT_TRUE(infoFieldsText(panel.fields()).contains(u("縮退\t邉 (U+9089) 1-78-21")));
+    // a click on a target asks for the glyphs reducing to it
+    QSignalSpy asked(&panel, &GlyphInfoPanel::reducingGlyphsRequested);
+    emit v->linkActivated(QStringLiteral("target:1"));
+    ASSERT_EQ(asked.count(), 1);
+    EXPECT_EQ(asked.at(0).at(0).value<char32_t>(), U'辺');
+    emit v->linkActivated(QStringLiteral("target:7"));
+    EXPECT_EQ(asked.count(), 1);
+    // a glyph without rows has no such line
+    panel.showInfo(sample());
+    EXPECT_EQ(panel.valueLabel(QStringLiteral("shrink")), nullptr);
+}

@@ -11,6 +11,8 @@
 #include <QStyleHints>
 #include <QInputMethodEvent>
 #include <QSignalSpy>
+#include <QMenu>
+#include <QClipboard>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -219,6 +221,33 @@ TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana")));
     listHentaigana("か");
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
+}
+
+// A name shows each character's family and offers its components; F3 runs
+// them and offers the name back. Words keep their case in the box.
+TEST_F(FullDatabaseSearch, NameAndComponentsOneKeyApartAndWordsAsTyped)
+{
+    auto note = [this] { return Part<QLabel>(*form, "searchNote")->text(); };
+    search("田中");
+    EXPECT_TRUE(note().startsWith(QStringLiteral("文字ごと 田・中"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("部品 田 + 中 "))) << note().toStdString();
+    const int families = titleCount();
+    ASSERT_TRUE(form->runOfferedSearch());
+    EXPECT_TRUE(note().startsWith(QStringLiteral("部品 田 + 中"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("文字ごと 田・中 %1 字").arg(families))) << note().toStdString();
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("田中"));
+    ASSERT_TRUE(form->runOfferedSearch());
+    EXPECT_EQ(titleCount(), families);
+
+    search("Big  Cat");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("Big Cat"));
+    search("cat");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("cat"));
+    ASSERT_FALSE(form->glyphs().empty());
+    EXPECT_EQ(form->glyphs().front().base, U'\u732B'); // 猫
+    EXPECT_TRUE(note().startsWith(QStringLiteral("意味 cat")));
+    search("mj014000");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("MJ014000"));
 }
 
 TEST_F(FullDatabaseSearch, TheRestOfTheRecordsComesOnceTheWindowIsPainted)
@@ -543,4 +572,38 @@ TEST(SearchNote, NamesTheCodeThatMatched)
     EXPECT_TRUE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("大漢和 9089 1 字")));
     QTest::keyClick(Part<SearchBox>(*f.form, "searchBox"), Qt::Key_F3);
     EXPECT_EQ(f.listedCodes(), QStringList{"MJ001343"});
+}
+
+// 縮退 and a character: every glyph the shrink map reduces to it, by table,
+// from the box and from the information panel's target.
+TEST(ShrinkSearch, ListsTheGlyphsReducingToACharacterByTable)
+{
+    FormFixture f{"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"};
+    f.form->show();
+    f.search(QStringLiteral("縮退 辺"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ026190", "MJ026191"}));
+    const QString note = Part<QLabel>(*f.form, "searchNote")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("縮退先 辺 (U+8FBA)：戸籍統一文字情報 親字・正字 1，辞書類等による関連字 1")))
+        << note.toStdString();
+    // the context menu copies a target of the selected glyph
+    {
+        const std::unique_ptr<QMenu> menu = f.form->contextMenu(MainWindow::MenuSite::GlyphGrid);
+        auto *targets = menu->findChild<QAction *>(QStringLiteral("copyShrinkTarget"));
+        ASSERT_NE(targets, nullptr);
+        ASSERT_EQ(targets->menu()->actions().size(), 3);
+        EXPECT_EQ(targets->menu()->actions().at(1)->text(),
+                  QStringLiteral("辺 (U+8FBA) 1-42-53　戸籍統一文字情報 親字・正字　ホップ数 1"));
+        targets->menu()->actions().at(1)->trigger();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("辺"));
+    }
+    f.search(QStringLiteral("縮退U+6CB3"), Qt::NoModifier);
+    EXPECT_EQ(f.listedCodes(), QStringList{"MJ059399"});
+    f.search(QStringLiteral("縮退 木"), Qt::NoModifier); // nothing reduces to it
+    EXPECT_FALSE(Part<QLabel>(*f.form, "searchNote")->text().contains(QStringLiteral("縮退先")));
+
+    auto *panel = f.form->findChild<GlyphInfoPanel *>();
+    ASSERT_NE(panel, nullptr);
+    emit panel->reducingGlyphsRequested(U'邉');
+    EXPECT_EQ(Part<SearchBox>(*f.form, "searchBox")->text(), QStringLiteral("縮退邉"));
+    EXPECT_EQ(f.listedCodes(), (QStringList{"MJ026190", "MJ026191"}));
 }

@@ -14,7 +14,7 @@ out=$(desktop-file-validate "$build/packaging/$id.desktop" 2>&1) && [ -z "$out" 
   && pass "desktop-file-validate: no complaint" || fail "desktop-file-validate: $out"
 out=$(appstreamcli validate --no-net "$build/packaging/$id.metainfo.xml" 2>&1) \
   && pass "appstreamcli validate" || fail "appstreamcli validate: $out"
-for page in glyvant glyvant-makedb; do
+for page in glyvant glyvant-makedb glyvant-shrink; do
   out=$(LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$build/packaging/$page.1" 2>&1 >/dev/null) \
     && [ -z "$out" ] && pass "manual page $page.1 renders without warnings" || fail "manual page $page.1: $out"
 done
@@ -25,9 +25,9 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
 missing=()
 # Without GLYVANT_MOJIDATA the build makes no database, and installs none.
 [ -n "${GLYVANT_MOJIDATA:-}" ] && [ ! -f "$prefix/share/glyvant/IPAmj.db3" ] && missing+=(share/glyvant/IPAmj.db3)
-for f in bin/glyvant bin/glyvant-makedb share/glyvant/radical-names.tsv \
+for f in bin/glyvant bin/glyvant-makedb bin/glyvant-shrink share/glyvant/radical-names.tsv \
   "share/applications/$id.desktop" "share/metainfo/$id.metainfo.xml" share/man/man1/glyvant.1.gz \
-  share/man/man1/glyvant-makedb.1.gz \
+  share/man/man1/glyvant-makedb.1.gz share/man/man1/glyvant-shrink.1.gz \
   share/doc/glyvant/copyright "share/icons/hicolor/scalable/apps/$id.svg"; do
   [ -f "$prefix/$f" ] || missing+=("$f")
 done
@@ -48,6 +48,14 @@ if [ -n "${GLYVANT_MOJIDATA:-}" ] && [ -f "$GLYVANT_MOJIDATA" ]; then
   (cd "$work" && "$prefix/bin/glyvant-makedb" --mojidata "$GLYVANT_MOJIDATA" --output "$work/made.db3" >/dev/null 2>&1) \
     && [ "$(sqlite3 "$work/made.db3" 'select name from busyu where busyuNo=1')" = "一部(いちいち)" ] \
     && pass "installed glyvant-makedb reads the radical names installed beside it" || fail "installed glyvant-makedb"
+fi
+
+# The installed glyvant-shrink finds the installed database from elsewhere.
+if [ -f "$prefix/share/glyvant/IPAmj.db3" ]; then
+  got=$(cd "$work" && printf '\xe9\x82\x89\xf3\xa0\x84\x8f' \
+    | XDG_DATA_DIRS="$prefix/share" XDG_DATA_HOME="$work/none" "$prefix/bin/glyvant-shrink" --to x0213 2>&1)
+  [ "$got" = "$(printf '\xe9\x82\x89')" ] && pass "installed glyvant-shrink reduces with the installed database" \
+    || fail "installed glyvant-shrink: $got"
 fi
 
 if [ ! -f "$prefix/share/glyvant/IPAmj.db3" ]; then

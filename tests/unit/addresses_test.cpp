@@ -199,6 +199,32 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"NamedKindWithoutCode", "戸籍", List, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(FindByOtherAddress, ShrinkPrefixListsTheGlyphsReducingToTheCharacterByTable)
+{
+    FixtureDb fixture({"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"});
+    Database db;
+    db.open(fixture.path());
+    struct Case {
+        const char *typed;
+        QStringList expect;
+    };
+    const Case cases[] = {
+        {"縮退 辺", {"MJ026190", "MJ026191"}}, {"縮退U+8FBA", {"MJ026190", "MJ026191"}},
+        {"縮退 u+8fba", {"MJ026190", "MJ026191"}}, {"縮退8FBA", {"MJ026190", "MJ026191"}},
+        {"縮退河", {"MJ059399"}}, {"縮退 邉", {"MJ026190", "MJ026191"}},
+        {"縮退", {}}, {"縮退木", {}}, {"縮退 辺辺", {}}, {"縮退U+110000", {}},
+    };
+    for (const Case &c : cases) {
+        const auto hit = findByOtherAddress(ParseSearchKey(NormalizeSearchText(u(c.typed))).text, db);
+        const bool shrink = hit && hit->matched.startsWith(u("縮退先"));
+        EXPECT_EQ(shrink ? hit->mjCodes : QStringList(), c.expect) << c.typed << " " << describe(hit);
+    }
+    const auto hit = findByOtherAddress(u("縮退辺"), db);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->kind, AddressHit::Kind::ResultList);
+    EXPECT_EQ(hit->matched, u("縮退先 辺 (U+8FBA)：戸籍統一文字情報 親字・正字 1，辞書類等による関連字 1"));
+}
+
 TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
 {
     FixtureDb old({"schema.sql", "search.sql"});
@@ -218,7 +244,17 @@ TEST(FindByOtherAddressOnAnOlderDatabase, FindsNothingAndSaysWhatNeedsARebuild)
     now.open(current.path());
     EXPECT_EQ(now.formatVersion(), kAddressTablesVersion);
     EXPECT_TRUE(now.hasAddressTables());
-    EXPECT_TRUE(outdatedDatabaseNotice(now).isEmpty());
+    // only what the file lacks: the shrink map
+    const QString shrinkOnly = outdatedDatabaseNotice(now);
+    EXPECT_FALSE(shrinkOnly.contains(u("部品")));
+    EXPECT_TRUE(shrinkOnly.contains(u("縮退")));
+    EXPECT_TRUE(shrinkOnly.contains(u("作り直して")));
+
+    FixtureDb newest({"schema.sql", "search.sql", "addresses.sql", "shrinkmap.sql"});
+    Database full;
+    full.open(newest.path());
+    EXPECT_EQ(full.formatVersion(), kDatabaseFormatVersion);
+    EXPECT_TRUE(outdatedDatabaseNotice(full).isEmpty());
 }
 
 TEST(ReadingMayMatch, FalseOnlyForAWholeReadingThatIsNowhere)
@@ -481,4 +517,40 @@ TEST_F(FullDatabaseAddresses, RadicalsAgreeWithUnihanWhereMjListsIt)
     EXPECT_EQ(hen->juki, u("J+9089"));
     EXPECT_EQ(hen->meaning, u("edge, margin, side, border"));
     EXPECT_EQ(hen->familySize, 16);
+}
+
+// A stroke is no radical's form (𡿨 is no 巛, 乛 and 𠃌 no 乙) unless a source
+// calls it the same character (the koseki register pairs 乚 with 乙); 西 is
+// drawn otherwise than 襾, so the characters that hold 西 hold no 襾.
+TEST_F(FullDatabaseAddresses, StrokesAndOwnShapesAreNoRadicalForms)
+{
+    auto chars = [this](const char *typed) {
+        const auto hit = find(u(typed));
+        if (!hit)
+            return QString();
+        return SelectText(db, "select group_concat(font, '') from basechar where MJcode in "
+                              "(select value from json_each(:Val1))",
+                          {{"Val1", u("[\"") + hit->mjCodes.join(u("\",\"")) + u("\"]")}});
+    };
+    const struct {
+        const char *typed, *never, *still;
+    } cases[] = {
+        {"川頁", "頫", "順"}, {"辶巛", "逃", "巡"}, {"巛水", "洮", "汌"},
+        {"乛亅", "扎", "了"}, {"人襾", "偤", "価"}, {"乙子", "", "乳"}, {"臼子", "", "學"},
+    };
+    for (const auto &c : cases) {
+        const QString found = chars(c.typed);
+        if (*c.never)
+            EXPECT_FALSE(found.contains(u(c.never))) << c.typed << " finds " << c.never;
+        EXPECT_TRUE(found.contains(u(c.still))) << c.typed << " lost " << c.still;
+    }
+    const auto formsOf = [this](const char *form) {
+        return SelectRows(db, "select part from partform where form=:Val1", {{"Val1", qint64(u(form).toUcs4().value(0))}})
+            .size();
+    };
+    for (const char *own : {"𡿨", "乛", "𠃌", "西"})
+        EXPECT_EQ(formsOf(own), 0u) << own;
+    EXPECT_EQ(formsOf("乚"), 1u);
+    EXPECT_EQ(formsOf("覀"), 1u);
+    EXPECT_EQ(formsOf("氵"), 1u);
 }

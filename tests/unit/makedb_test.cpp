@@ -300,6 +300,23 @@ TEST_F(MakeDbTest, CheckTellsAnOlderDatabaseFromACurrentOne)
     EXPECT_EQ(makedb({"--check", output()}).exitCode, 0);
 }
 
+TEST_F(MakeDbTest, KeepsEveryShrinkMapRowOfAGlyphInTheMapsOrder)
+{
+    const MakeDbRun r = makedb({"--mojidata", source.path(), "--output", output()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Database db;
+    db.open(output());
+    // The source lists 邉's koseki row first: the table order puts JIS
+    // inclusion first. A target with a selector and a glyph without a glyph
+    // of the font are left out; codes as numbers, NULL where the table gives none.
+    EXPECT_EQ(rows(db, "select mj, seq, tbl, target, x0213, ifnull(rank,'-') as rank, ifnull(hops,'-') as hops "
+                       "from shrinkmap order by mj, seq",
+                   {"mj", "seq", "tbl", "target", "x0213", "rank", "hops"}),
+              (QStringList{"28000|1|1|37001|17821|-|-", "28000|2|4|37002|17820|-|1", "57000|1|2|21489|12824|2|-"}));
+    // the variant window's pairs stay as they were
+    EXPECT_EQ(rows(db, "select count(*) as n from itaiji", {"n"}), QStringList{"6"});
+}
+
 TEST_F(MakeDbTest, RejectsAnAddressValueOutOfForm)
 {
     struct Case {
@@ -313,6 +330,8 @@ TEST_F(MakeDbTest, RejectsAnAddressValueOutOfForm)
         {"version with letters", "update mji set MJ文字図形バージョン='1a' where MJ文字図形名='MJ028000'", "mjinfo.version"},
         {"SVS of another base", "update mji set 実装したSVS='学︀' where MJ文字図形名='MJ030303'", "mjinfo.svs"},
         {"inner strokes as text", "update mji_rsindex set 内画数='x' where MJ文字図形名='MJ006930'", "inner stroke"},
+        {"shrink target code of plane 3", "update mjsm set 縮退X0213='3-78-20' where 縮退UCS='邊'", "JIS X 0213 code 3-78-20"},
+        {"shrink table unknown", "update mjsm set 表='新しい表' where 縮退UCS='邊'", "unknown table 新しい表"},
     };
     for (const Case &c : cases) {
         FixtureDb bad(FixtureText("fake-mojidata.sql") + QString::fromUtf8(c.sql) + ";");

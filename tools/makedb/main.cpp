@@ -88,9 +88,9 @@ int main(int argc, char **argv)
         const Counts n = build(mojidata, radicals, output);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         std::printf("%s: mj %lld, busyu %lld, hentaikana %lld, itaiji %lld, oldnewucs %lld, basechar %lld, "
-                    "component %lld, glyphalias %lld; busyuNo from Unihan's radical in %lld rows\n",
+                    "component %lld, glyphalias %lld, shrinkmap %lld; busyuNo from Unihan's radical in %lld rows\n",
                     output.c_str(), n.mj, n.busyu, n.hentaikana, n.itaiji, n.oldnewucs, n.basechar, n.component,
-                    n.glyphalias, n.radicalFromUnihan);
+                    n.glyphalias, n.shrinkmap, n.radicalFromUnihan);
         std::printf("built in %.2f s\n", took.count());
         return 0;
     } catch (const std::exception &e) {

@@ -37,6 +37,10 @@ create table readingword (word text not null collate nocase, kind integer not nu
 create table readingrow (word text not null collate nocase, mjrow integer not null, kind integer not null,
   primary key (word, mjrow)) without rowid;
 create table recordpack (ord integer primary key, rows blob not null);
+-- The shrink map, every row; codes as numbers (x0213 14253 is 1-42-53). The
+-- reverse look-up scans it (a few ms): an index on target would add 0.9 MB.
+create table shrinkmap (mj integer not null, seq integer not null, tbl integer not null, target integer not null,
+  x0213 integer, rank integer, hops integer, primary key (mj, seq)) without rowid;
 )SQL";
 
 const char *const kIndexes = R"SQL(

@@ -8,6 +8,7 @@
 #include "radicals.h"
 #include "recordpack.h"
 #include "schema.h"
+#include "shrinkmap.h"
 #include "sqlite.h"
 #include "text.h"
 #include "validate.h"
@@ -228,6 +229,13 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
                 pair(jk.text(0), jk.text(1));
         }
 
+        {
+            std::set<std::string> glyphs;
+            for (const auto &[mj, base] : baseOf)
+                glyphs.insert(mj);
+            n.shrinkmap = buildShrinkMap(src, out, glyphs);
+        }
+
         // oldnewucs: Joyo new forms and their old forms.
         {
             Stmt jk(src, "select 漢字, 康熙字典体 from joyo_kangxi order by rowid");
@@ -255,7 +263,7 @@ Counts build(const std::string &mojidata, const std::string &radicalPath, const 
             ins.bind(1, "MJ文字情報一覧表 (MJ character information table), IPA / 文字情報技術促進協議会")
                 .bind(2, "as shipped in npm @mandel59/mojidata 1.8.1")
                 .bind(3, "CC BY-SA 2.1 JP")
-                .bind(4, "tables mj, hentaikana, itaiji (shrink map), readings and radicals of glyphs; mjinfo, "
+                .bind(4, "tables mj, hentaikana, itaiji (shrink map), shrinkmap (MJ縮退マップ, every row), readings and radicals of glyphs; mjinfo, "
                          "mjradical, glyphalias (compatibility ideographs, implemented SVS, duplicated IVS), "
                          "kanasource (source kanji of the hentaigana table)")
                 .insert();

@@ -51,6 +51,7 @@ void validate(Db &out)
         {"partstroke", "select count(*) from partstroke where strokes not between 1 and 64 or part not in (select part from partindex) or part in (select ucsnum from mj)"},
         {"readingword", "select count(*) from readingword where word='' or instr(word,'・')>0 or kind not in (1,2)"},
         {"readingrow", "select count(*) from readingrow r where word='' or instr(word,'・')>0 or kind not in (1,2) or not exists (select 1 from mj where mj.rowid=r.mjrow and instr(case r.kind when 1 then yomi else buname_public end, '・'||r.word||'・')>0)"},
+        {"shrinkmap", "select count(*) from shrinkmap where tbl not between 1 and 10 or target<=0 or target>1114111 or seq<1 or 'MJ'||printf('%06d',mj) not in (select MJcode from mj) or x0213 is not null and (x0213/10000 not between 1 and 2 or x0213/100%100 not between 1 and 94 or x0213%100 not between 1 and 94) or rank is not null and (tbl not in (2,3) or rank<1) or hops is not null and (tbl<>4 or hops<1)"},
         {"kanasource", "select count(*) from kanasource where MJcode not in (select MJcode from hentaikana) or length(jibo)<>1 or koseki not glob '[0-9][0-9][0-9][0-9][0-9][0-9]'"},
     };
     for (const auto &[what, sql] : checks) {
