@@ -93,8 +93,50 @@ function score(charsFile, inputsFile, oursFile, peerFile, oldFile) {
   for (const d of differences) console.log(`  ${d.cost.toFixed(3)} ${d.line}`);
 }
 
+// Look-alike cases: characters whose description holds a part that has a
+// look-alike, typed with the look-alike instead (吉 ⿱士口 as 土口). alikesFile:
+// a line per character of charsFile's descriptions, that character and its
+// look-alikes. Writes "character|input" lines, a fixed draw of 100.
+function lookalike(charsFile, partsFile, alikesFile) {
+  const chars = lines(charsFile).map((l) => l.split('|'));
+  const parts = lines(partsFile), alikes = lines(alikesFile);
+  const others = new Map();
+  parts.forEach((p, i) => { const a = [...alikes[i]]; if (a.length > 1) others.set(p, a.slice(1)); });
+  const random = mulberry32(30);
+  const out = [];
+  const seen = new Set();
+  for (let tries = 0; out.length < 100 && tries < 100000; tries++) {
+    const [ch, ids] = chars[Math.floor(random() * chars.length)];
+    const direct = directParts(ids, ch);
+    const at = direct.findIndex((p) => others.has(p));
+    if (direct.length < 2 || at < 0 || seen.has(ch)) continue;
+    seen.add(ch);
+    const swapped = [...direct];
+    const choices = others.get(direct[at]);
+    swapped[at] = choices[Math.floor(random() * choices.length)];
+    out.push(`${ch}|${swapped.join('')}`);
+  }
+  process.stdout.write(out.join('\n') + '\n');
+}
+
+function lookscore(casesFile, strictFile, looseFile) {
+  const cases = lines(casesFile).map((l) => l.split('|'));
+  const strict = lines(strictFile), loose = lines(looseFile);
+  let s = 0, l = 0, sSize = 0, lSize = 0;
+  cases.forEach(([ch], i) => {
+    if ([...strict[i]].includes(ch)) s++;
+    if ([...loose[i]].includes(ch)) l++;
+    sSize += [...strict[i]].length; lSize += [...loose[i]].length;
+  });
+  const n = cases.length;
+  console.log(`look-alike cases ${n}: the character found by the strict search ${s}, by the loose one ${l}` +
+              ` (loose recall ${(l / n).toFixed(3)}); mean list ${(sSize / n).toFixed(1)} strict, ${(lSize / n).toFixed(1)} loose`);
+}
+
 const [step, ...args] = process.argv.slice(2);
 if (step === 'draw') draw(...args);
 else if (step === 'peer') peer(...args).catch((e) => { console.error(e); process.exit(1); });
 else if (step === 'score') score(...args);
-else { console.error('steps: draw, peer, score'); process.exit(2); }
+else if (step === 'lookalike') lookalike(...args);
+else if (step === 'lookscore') lookscore(...args);
+else { console.error('steps: draw, peer, score, lookalike, lookscore'); process.exit(2); }

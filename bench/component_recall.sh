@@ -36,3 +36,12 @@ node "$here/component_recall.js" draw "$work/chars" "$work/forms" >"$work/inputs
 if [ -n "$old" ]; then "$query" "$old" <"$work/inputs" >"$work/old"; else : >"$work/old"; fi
 NODE_PATH="$peer/node_modules" node "$here/component_recall.js" peer "$work/inputs" >"$work/peer"
 node "$here/component_recall.js" score "$work/chars" "$work/inputs" "$work/ours" "$work/peer" "$work/old"
+# Look-alike parts typed for one another (吉 as 土口): how often the strict
+# search finds the character (never, as a rule) and the loose one offered
+# beside it does.
+cut -d'|' -f2 "$work/chars" | LC_ALL=C.UTF-8 grep -o . | LC_ALL=C.UTF-8 sort -u >"$work/parts"
+"$query" --alikes "$db" <"$work/parts" >"$work/alikes"
+node "$here/component_recall.js" lookalike "$work/chars" "$work/parts" "$work/alikes" >"$work/swapped"
+cut -d'|' -f2 "$work/swapped" | "$query" "$db" >"$work/strict"
+cut -d'|' -f2 "$work/swapped" | "$query" --loose "$db" >"$work/loose"
+node "$here/component_recall.js" lookscore "$work/swapped" "$work/strict" "$work/loose"

@@ -75,7 +75,8 @@ public:
     // What the controls and keys do.
     // held: the modifiers of the key event that starts the search; without
     // them, those held with the input being handled.
-    void runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held = std::nullopt);
+    void runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held = std::nullopt,
+                   TextReading reading = TextReading::Chosen);
     void listHentaigana();
     void showFamilyOfCurrentRecord();
     // A click on the record list: its current record's family again.

@@ -155,17 +155,18 @@ void MainWindow::showEvent(QShowEvent *e)
 
 void MainWindow::fitFrame(const QRect &frame)
 {
-    const int extra = frame.height() - height();
     // Wholly inside the screen's free area, title bar and borders included,
     // however large the scale or small the screen, and wherever the saved
-    // position was.
-    const QRect area = UsableArea(screen());
-    const QRect fitted = FitInside(QRect(placement(QSize(frame.width(), saved.window.Height)),
-                                         QSize(frame.width(), qMax(kMinHeight + extra, saved.window.Height))),
-                                   area);
-    if (fitted.height() - extra != height())
-        resize(width(), qMax(kMinHeight, fitted.height() - extra));
-    const QPoint target = fitted.topLeft();
+    // position was. The margins as the window manager gives them: the
+    // frame's height less ours would count a resize asked for but not yet
+    // made as part of the title bar.
+    const QMargins margins = platform->frameMargins(this);
+    const QRect client = FitFramedClient(
+        QRect(placement(QSize(frame.width(), saved.window.Height)), QSize(frame.width(), saved.window.Height)), margins,
+        UsableArea(screen()), kMinHeight);
+    if (client.height() != height())
+        resize(width(), client.height());
+    const QPoint target = client.topLeft() - QPoint(margins.left(), margins.top());
     if (frame.topLeft() != target)
         platform->moveFrameTo(this, target);
     dockVariantWindow();

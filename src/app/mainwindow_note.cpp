@@ -52,6 +52,6 @@ bool MainWindow::runOfferedSearch()
         return false;
     const FollowUp next = *offeredSearch;
     searchBox->setText(next.text);
-    runSearch(SearchTrigger::SearchButton, next.held);
+    runSearch(SearchTrigger::SearchButton, next.held, next.reading);
     return true;
 }

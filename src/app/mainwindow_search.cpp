@@ -3,6 +3,7 @@
 
 #include "glyphgrid.h"
 #include "glyphgridview.h"
+#include "meanings.h"
 #include "platform.h"
 #include "widgets.h"
 
@@ -37,14 +38,17 @@ std::optional<QString> MainWindow::prepareSearchText(SearchTrigger trigger, Qt::
         searchBox->clear();
         return std::nullopt;
     }
-    searchBox->setText(text);
+    // Words keep the case and the blanks they were typed with; codes and
+    // characters show as the search reads them.
+    const auto words = LatinWords(searchBox->text());
+    searchBox->setText(words ? words->join(u' ') : text);
     // Whatever follows starts from the standard layout; a search that stops
     // leaves the list shown as it is, pairs of a two-column list whole.
     results.setColumns(kGlyphColumns);
     return text;
 }
 
-void MainWindow::runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held)
+void MainWindow::runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModifiers> held, TextReading reading)
 {
     // Read now, while the event that starts the search is being handled.
     const Qt::KeyboardModifiers keys = held.value_or(platform->heldModifiers());
@@ -53,7 +57,9 @@ void MainWindow::runSearch(SearchTrigger trigger, std::optional<Qt::KeyboardModi
         return;
     guarded([&] {
         const WaitCursor wait;
-        showOutcome(Search(ParseSearchKey(*text), keys, data, records));
+        SearchKey key = ParseSearchKey(*text);
+        key.words = LatinWords(searchBox->text()).value_or(QStringList{});
+        showOutcome(Search(key, keys, data, records, reading));
     });
 }
 

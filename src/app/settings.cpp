@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <optional>
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -504,6 +505,21 @@ QRect FitFrame(qint64 left, qint64 top, qint64 width, qint64 height, const QList
     left = qMax<qint64>(area.left(), qMin<qint64>(left, qint64(area.right()) + 1 - width));
     top = qMax<qint64>(area.top(), qMin<qint64>(top, qint64(area.bottom()) + 1 - height));
     return QRect(int(left), int(top), int(width), int(height));
+}
+
+QRect FitFramedClient(const QRect &wanted, const QMargins &margins, const QRect &area, int minClientHeight)
+{
+    const int around = margins.top() + margins.bottom();
+    QRect frame(wanted.topLeft(), QSize(wanted.width(), std::max(wanted.height(), minClientHeight + around)));
+    if (!area.isEmpty()) {
+        frame.setSize(frame.size().boundedTo(area.size()));
+        frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() + 1 - frame.width()));
+        frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() + 1 - frame.height()));
+    }
+    QRect client = frame.marginsRemoved(margins);
+    if (client.height() < minClientHeight)
+        client.setHeight(minClientHeight); // a screen too small: the top stays on it
+    return client;
 }
 
 QString UserSettingsFolder(const QString &xdgConfigHome, const QString &home)

@@ -6,6 +6,7 @@
 #include "viewsettings.h"
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 
@@ -106,6 +107,13 @@ bool PrepareSettingsWrite(const SettingsFiles &files, QString *error = nullptr);
 // area's height, moved wholly inside the area, so that its title bar and
 // search box can be reached. Any values, however far out of range.
 QRect FitFrame(qint64 left, qint64 top, qint64 width, qint64 height, const QList<QRect> &areas, int minHeight);
+// The client's rectangle of a window whose frame is wanted at wanted (its
+// corner, width and outer height), with these margins (title bar and
+// borders): moved and shortened so that the whole frame, margins included,
+// lies in the area; the client never shorter than minClientHeight. The
+// margins are the window manager's, never a difference of heights taken at
+// different moments (the client's may not be applied yet).
+QRect FitFramedClient(const QRect &wanted, const QMargins &margins, const QRect &area, int minClientHeight);
 
 // Profile-file text handling, exposed for tests. Lines end in CR LF or LF
 // when read, in CR LF when written. The reader drops blanks around a value

@@ -212,17 +212,22 @@ PartHolders holdersOf(Database &db, char32_t part)
 }
 
 // The base characters that hold all the parts, in code-point order. One
-// look-up per distinct typed part, and none once nothing is left: any number
+// look-up per distinct typed form, and none once nothing is left: any number
 // of parts ends in bounded time.
-std::vector<char32_t> charactersHolding(Database &db, const std::vector<ComponentCount> &parts)
+std::vector<char32_t> charactersHolding(Database &db, const std::vector<ComponentChoice> &parts)
 {
     // Typed forms of one component count together (水氵 is 水 twice).
     std::map<std::vector<char32_t>, int> wanted;
-    for (const ComponentCount &p : parts) {
-        const QList<uint> cps = p.part.toUcs4();
-        if (cps.size() != 1)
+    for (const ComponentChoice &p : parts) {
+        std::vector<char32_t> full;
+        for (char32_t f : p.forms)
+            for (char32_t g : fullFormsOf(db, f))
+                full.push_back(g);
+        std::sort(full.begin(), full.end());
+        full.erase(std::unique(full.begin(), full.end()), full.end());
+        if (full.empty())
             return {};
-        wanted[fullFormsOf(db, cps.front())] += p.count;
+        wanted[full] += p.count;
     }
     const std::vector<std::pair<std::vector<char32_t>, int>> each(wanted.begin(), wanted.end());
     return CharactersInAll(each.size(), [&](size_t i) {
@@ -238,6 +243,18 @@ std::vector<char32_t> charactersHolding(Database &db, const std::vector<Componen
 }
 
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts)
+{
+    std::vector<ComponentChoice> choices;
+    for (const ComponentCount &p : parts) {
+        const QList<uint> cps = p.part.toUcs4();
+        if (cps.size() != 1)
+            return {};
+        choices.push_back({{char32_t(cps.front())}, p.count});
+    }
+    return defaultGlyphsContainingAny(db, choices);
+}
+
+QStringList defaultGlyphsContainingAny(Database &db, const std::vector<ComponentChoice> &parts)
 {
     if (!db.hasAddressTables() || parts.empty())
         return {};
@@ -302,6 +319,32 @@ std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders)
                           .arg(e.message()),
                       SQLITE_FORMAT);
     }
+    return out;
+}
+
+bool isSideForm(Database &db, char32_t part)
+{
+    if (!db.hasAddressTables() || db.formatVersion() < kPartIndexVersion)
+        return false;
+    Statement st(db, "select exists (select 1 from partform where form=:Val1) "
+                     "and not exists (select 1 from mj where ucsnum=:Val1 and sesaku<>'')");
+    st.bind("Val1", qint64(part));
+    return st.next() && st.integer(0) != 0;
+}
+
+std::vector<MeaningRow> baseCharactersMeaning(Database &db, const QString &text)
+{
+    std::vector<MeaningRow> out;
+    if (!db.hasAddressTables() || text.isEmpty())
+        return out;
+    QString pattern = text;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    Statement st(db, "select b.MJcode, b.definition, m.kakusu, i.x0213, b.ucsnum, m.sesaku from basechar b "
+                     "join mj m on m.MJcode = b.MJcode left join mjinfo i on i.MJcode = b.MJcode "
+                     "where b.definition like :Val1 escape '\\'");
+    st.bind("Val1", QLatin1Char('%') + pattern + QLatin1Char('%'));
+    while (st.next())
+        out.push_back({st.text(0), st.text(1), int(st.integer(2)), st.text(3), st.text(5), char32_t(st.integer(4))});
     return out;
 }
 

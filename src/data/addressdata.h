@@ -40,6 +40,13 @@ struct ComponentCount {
 // count, then code point. A radical's full and side forms count as one part
 // (水 氵 氺); so do a radical character and its ideograph (⺡ 氵).
 QStringList defaultGlyphsContaining(Database &db, const std::vector<ComponentCount> &parts);
+// A part that may be any of several forms (土 or 士), at least count times.
+struct ComponentChoice {
+    std::vector<char32_t> forms;
+    int count = 1;
+};
+// The same for parts of which each may be any of its forms.
+QStringList defaultGlyphsContainingAny(Database &db, const std::vector<ComponentChoice> &parts);
 // Base characters with how often they hold a part, in code-point order.
 using PartHolders = std::vector<std::pair<char32_t, int>>;
 // The characters of holders that hold the part at least times times.
@@ -59,6 +66,23 @@ struct TableComponent {
 // counts as holding itself) whose stroke count is known, in no set order.
 // Empty on a file without the component tables by code point.
 std::vector<TableComponent> componentsHeldAtLeast(Database &db, int minHolders);
+// Whether a part is only a form of another (氵 of 水, 阝 of 阜 and 邑), not a
+// character in the 常用 or 人名用 lists (戸 counts as 戶, yet names use it).
+// False on a file without the component tables by code point.
+bool isSideForm(Database &db, char32_t part);
+// A base character whose English meaning holds a word, with what ranks it.
+struct MeaningRow {
+    QString mjcode;     // its default glyph
+    QString definition; // Unihan's kDefinition
+    int strokes = 0;
+    QString x0213;      // its JIS X 0213 code, empty without one
+    QString policy;     // the list it is in: 常用漢字, 人名用漢字 or empty
+    char32_t ucs = 0;
+};
+// Every base character whose meaning holds the text anywhere, letter case
+// aside; the caller keeps those that hold it as a word. Empty without the
+// address tables.
+std::vector<MeaningRow> baseCharactersMeaning(Database &db, const QString &text);
 // The number of base characters (code points of mj); 0 without the address tables.
 qint64 baseCharacterCount(Database &db);
 // The parts of a base character as its descriptions name them, down to

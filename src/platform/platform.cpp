@@ -280,7 +280,9 @@ public:
     }
 
 private:
-    static constexpr int kAfterMs[] = {50, 250, 700};
+    // A window manager on a loaded machine may frame the window seconds
+    // late: the window stays where it was put unframed until then.
+    static constexpr int kAfterMs[] = {50, 250, 700, 1500, 3000, 6000, 10000};
     void probe()
     {
         const QRect frame = platform->frameGeometry(window);
@@ -307,6 +309,13 @@ void Platform::placeWhenFramed(QWidget *window, std::function<void(const QRect &
     if (!probe)
         probe = new FrameProbe(window);
     probe->start(this, std::move(place));
+}
+
+QMargins Platform::frameMargins(const QWidget *window) const
+{
+    const QRect frame = window->frameGeometry(), client = window->geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
 }
 
 void Platform::activate(QWidget *window, const QString &token)

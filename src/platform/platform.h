@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QList>
 #include <QLoggingCategory>
+#include <QMargins>
 #include <QObject>
 #include <QRect>
 #include <functional>
@@ -33,6 +34,9 @@ public:
     // A top-level window's frame as the window manager has it; Qt's geometry
     // while the window is hidden.
     virtual QRect frameGeometry(const QWidget *window) const = 0;
+    // The frame's title bar and borders around the client, as the window
+    // manager says; what Qt knows of them by default.
+    virtual QMargins frameMargins(const QWidget *window) const;
     // Moves a top-level window so that its frame's top-left corner is at pos.
     virtual void moveFrameTo(QWidget *window, QPoint pos) const = 0;
     // Puts the text on the clipboard and brings it into the window that was

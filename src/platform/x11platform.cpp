@@ -339,6 +339,18 @@ QRect X11Platform::frameGeometry(const QWidget *window) const
     return frame;
 }
 
+QMargins X11Platform::frameMargins(const QWidget *window) const
+{
+    xcb_connection_t *c = connectionFor(window);
+    uint32_t ext[4] = {0, 0, 0, 0};
+    if (!c || !frameExtents(c, xcb_window_t(window->winId()), ext))
+        return Platform::frameMargins(window);
+    // Our pixels that hold the extents' screen pixels.
+    const qreal dpr = window->devicePixelRatioF();
+    auto side = [dpr](uint32_t v) { return int(std::ceil(qreal(std::min<uint32_t>(v, 1u << 16)) / dpr)); };
+    return {side(ext[0]), side(ext[2]), side(ext[1]), side(ext[3])};
+}
+
 void X11Platform::moveFrameTo(QWidget *window, QPoint pos) const
 {
     xcb_connection_t *c = connectionFor(window);

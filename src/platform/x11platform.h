@@ -18,6 +18,7 @@ public:
     static bool available();
 
     QRect frameGeometry(const QWidget *window) const override;
+    QMargins frameMargins(const QWidget *window) const override;
     void moveFrameTo(QWidget *window, QPoint pos) const override;
     bool canStayOnTop() const override;
     void activate(QWidget *window, const QString &token = {}) override;

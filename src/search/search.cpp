@@ -5,8 +5,11 @@
 #include "ideographs.h"
 #include "defaultglyph.h"
 #include "entries.h"
+#include "lookalikes.h"
+#include "meanings.h"
 
 #include <QLoggingCategory>
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -214,6 +217,169 @@ std::optional<SearchOutcome> familiesOfEach(const QString &text, CharacterData &
         o.selected = std::max(0, IndexOfMJCode(o.entries, o.locate->text));
     return o;
 }
+
+// A strict component search that finds no more than this many offers the
+// loose one: a screen of the grid, five columns by four rows.
+constexpr int kFewComponents = 20;
+
+QString countLabel(const QString &matched, int count) { return QStringLiteral("%1 %2 字").arg(matched).arg(count); }
+
+// A text of ideographs or components, with each reading it has: a name (each
+// character's family), the components held together, and the same with
+// look-alike parts folded. Each is computed once, when asked for.
+class IdeographText {
+public:
+    IdeographText(const QString &text, std::vector<ComponentCount> parts, CharacterData &data,
+                  const RecordList &records)
+        : text(text), parts(std::move(parts)), data(data), records(records)
+    {
+    }
+    const std::optional<SearchOutcome> &name()
+    {
+        if (!nameDone) {
+            nameOutcome = familiesOfEach(text, data, records);
+            nameDone = true;
+        }
+        return nameOutcome;
+    }
+    const std::optional<SearchOutcome> &strict()
+    {
+        if (!strictDone) {
+            strictOutcome = resultList(data.recordsWithCodes(defaultGlyphsContaining(data.database(), parts)), data,
+                                       records);
+            if (strictOutcome)
+                strictOutcome->matched = componentsMatched(parts);
+            strictDone = true;
+        }
+        return strictOutcome;
+    }
+    const std::optional<SearchOutcome> &loose()
+    {
+        if (!looseDone) {
+            if (const auto choices = LooseParts(parts); !choices.empty()) {
+                looseOutcome = resultList(
+                    data.recordsWithCodes(defaultGlyphsContainingAny(data.database(), choices)), data, records);
+                if (looseOutcome)
+                    looseOutcome->matched = looseMatched(choices);
+            }
+            looseDone = true;
+        }
+        return looseOutcome;
+    }
+    // A name is typed in whole characters; a side form (氵, 阝) says the
+    // text is components.
+    bool namedFirst()
+    {
+        if (!name())
+            return false;
+        for (const ComponentCount &p : parts)
+            if (isSideForm(data.database(), p.part.toUcs4().value(0)))
+                return false;
+        return true;
+    }
+    std::optional<SearchOutcome> as(TextReading reading)
+    {
+        std::optional<SearchOutcome> o;
+        switch (reading) {
+        case TextReading::Characters: o = name(); break;
+        case TextReading::Components: o = strict(); break;
+        case TextReading::LookAlikes: o = loose(); break;
+        case TextReading::Chosen:
+            // The other reading where the first finds nothing.
+            if (namedFirst() || (!strict() && name()))
+                return as(TextReading::Characters);
+            return as(TextReading::Components);
+        }
+        if (!o) {
+            // Nothing strict: say so, and offer what the loose search finds.
+            if (reading != TextReading::Components || !loose())
+                return std::nullopt;
+            o = EmptyOutcome(records);
+            o->matched = countLabel(componentsMatched(parts), 0);
+        }
+        o->offer = offerBeside(reading);
+        return o;
+    }
+
+private:
+    std::optional<FollowUp> offer(TextReading reading, const std::optional<SearchOutcome> &o)
+    {
+        if (!o)
+            return std::nullopt;
+        return FollowUp{text, {}, countLabel(o->matched, o->count()), reading};
+    }
+    // Beside a name the components, or the loose search where they find
+    // nothing; beside the components the name, or the loose search where
+    // they find nothing, or few and the text is no name; beside the loose
+    // search the strict one or the name.
+    std::optional<FollowUp> offerBeside(TextReading shown)
+    {
+        switch (shown) {
+        case TextReading::Characters:
+            if (strict())
+                return offer(TextReading::Components, strict());
+            return offer(TextReading::LookAlikes, loose());
+        case TextReading::Components: {
+            const bool looseAdds = loose() && loose()->count() > (strict() ? strict()->count() : 0);
+            if ((!strict() || !name()) && looseAdds && (!strict() || strict()->count() <= kFewComponents))
+                return offer(TextReading::LookAlikes, loose());
+            return offer(TextReading::Characters, name());
+        }
+        case TextReading::LookAlikes:
+            if (strict())
+                return offer(TextReading::Components, strict());
+            return offer(TextReading::Characters, name());
+        case TextReading::Chosen: break;
+        }
+        return std::nullopt;
+    }
+
+    QString text;
+    std::vector<ComponentCount> parts;
+    CharacterData &data;
+    const RecordList &records;
+    bool nameDone = false, strictDone = false, looseDone = false;
+    std::optional<SearchOutcome> nameOutcome, strictOutcome, looseOutcome;
+};
+
+std::optional<SearchOutcome> componentsOrName(const QString &text, TextReading reading, CharacterData &data,
+                                              const RecordList &records)
+{
+    auto parts = parseComponents(text);
+    if (!parts)
+        return std::nullopt;
+    if (!data.database().hasAddressTables())
+        return familiesOfEach(text, data, records);
+    IdeographText read(text, std::move(*parts), data, records);
+    return read.as(reading);
+}
+
+// Latin words: the characters whose English meaning holds them, best first.
+std::optional<SearchOutcome> byMeaning(const QStringList &words, CharacterData &data, const RecordList &records)
+{
+    if (words.isEmpty())
+        return std::nullopt;
+    // The longest word narrows the scan most.
+    const QString longest = *std::max_element(words.begin(), words.end(),
+                                              [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    QStringList codes;
+    for (const MeaningRow &r : RankedByMeaning(baseCharactersMeaning(data.database(), longest), words))
+        codes << r.mjcode;
+    if (codes.isEmpty())
+        return std::nullopt;
+    // Kept in the ranked order, not the record list's.
+    std::vector<GlyphRecord> found = data.recordsWithCodes(codes);
+    QHash<QString, qsizetype> at;
+    for (qsizetype i = 0; i < codes.size(); ++i)
+        at.insert(codes[i], i);
+    std::stable_sort(found.begin(), found.end(), [&](const GlyphRecord &a, const GlyphRecord &b) {
+        return at.value(a.mjcode) < at.value(b.mjcode);
+    });
+    auto o = resultList(found, data, records);
+    if (o)
+        o->matched = QStringLiteral("意味 ") + words.join(u' ');
+    return o;
+}
 }
 
 namespace {
@@ -263,11 +429,12 @@ SearchOutcome ComponentList(const std::vector<ComponentCount> &parts, CharacterD
 {
     if (parts.empty())
         return EmptyOutcome(records);
-    auto o = resultList(data.recordsWithCodes(defaultGlyphsContaining(data.database(), parts)), data, records);
-    if (!o)
-        return EmptyOutcome(records);
-    o->matched = componentsMatched(parts);
-    return *o;
+    QString text;
+    for (const ComponentCount &p : parts)
+        text += p.part.repeated(p.count);
+    IdeographText read(text, parts, data, records);
+    auto o = read.as(TextReading::Components);
+    return o ? *o : EmptyOutcome(records);
 }
 
 SearchOutcome HentaiganaList(const QString &text, CharacterData &data, const RecordList &records)
@@ -396,8 +563,12 @@ const char *kindName(Kind kind)
 }
 
 SearchOutcome searchEveryAddress(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data,
-                                 const RecordList &records)
+                                 const RecordList &records, TextReading reading)
 {
+    if (reading != TextReading::Chosen) {
+        auto o = componentsOrName(key.text, reading, data, records);
+        return o ? *o : EmptyOutcome(records);
+    }
     SearchOutcome o = interpret(key, held, data, records);
     if (o.kind != Kind::Empty && !o.offer && !held)
         o.offer = otherReadingOfTheCode(key.text, data);
@@ -408,17 +579,23 @@ SearchOutcome searchEveryAddress(const SearchKey &key, Qt::KeyboardModifiers hel
     if (held & (Qt::ShiftModifier | Qt::ControlModifier))
         if (!key.startsWithDigitOrKana && data.radicalOfCharacter(HexCode(key.firstCode)) == 0)
             return o;
+    if (auto read = componentsOrName(key.text, TextReading::Chosen, data, records))
+        return *read;
     if (auto other = otherAddress(key.text, data, records))
         return *other;
     if (auto names = familiesOfEach(key.text, data, records))
         return *names;
+    const QStringList words = !key.words.isEmpty() ? key.words : LatinWords(key.text).value_or(QStringList{});
+    if (auto meant = byMeaning(words, data, records))
+        return *meant;
     return o;
 }
 }
 
-SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records)
+SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records,
+                     TextReading reading)
 {
-    SearchOutcome o = searchEveryAddress(key, held, data, records);
+    SearchOutcome o = searchEveryAddress(key, held, data, records, reading);
     qCDebug(lcSearch).noquote() << key.text << "held" << int(held) << "->" << kindName(o.kind) << o.entries.size()
                                 << "glyphs" << (o.matched.isEmpty() ? QString() : QStringLiteral("as ") + o.matched);
     return o;

@@ -21,12 +21,23 @@ struct RecordLocation {
     bool operator==(const RecordLocation &) const = default;
 };
 
+// Which reading a text of ideographs is searched as where it reads as both
+// components and a name.
+enum class TextReading {
+    Chosen,     // the one the text itself suggests (see Search)
+    Characters, // the family of each character in turn (a name)
+    Components, // the characters that hold all of them
+    LookAlikes, // the same, look-alike parts (士 土) folded
+};
+
 // Another search the window offers beside an outcome, by one key or a click:
-// the reading in the other kana script, or another reading of a number.
+// the reading in the other kana script, another reading of a number, or the
+// other reading of a text of ideographs.
 struct FollowUp {
     QString text;               // the search text to run
     Qt::KeyboardModifiers held; // the keys it runs with
     QString label;              // what the offer says, e.g. "ホウ 1045 字"
+    TextReading reading = TextReading::Chosen;
     bool operator==(const FollowUp &) const = default;
 };
 
@@ -53,12 +64,20 @@ struct SearchOutcome {
 
 // What a search for the key finds with these modifiers held (Shift, Ctrl).
 // records: the record list as it is, for the rows a locate would find.
-// Throws DbError.
-SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records);
+// A text of 2 to 16 ideographs that nothing else finds reads as a name
+// (each character's family) and as components; the one not shown is offered
+// with its count. The name comes first where every character has a family
+// of its own and none is a side form (氵, 扌): a name is typed with whole
+// characters, components often with side forms. reading picks one of them.
+// The strict component search offers the loose one (look-alike parts folded)
+// where it finds nothing or few. Latin words that nothing else takes search
+// the English meanings. Throws DbError.
+SearchOutcome Search(const SearchKey &key, Qt::KeyboardModifiers held, CharacterData &data, const RecordList &records,
+                     TextReading reading = TextReading::Chosen);
 
 // The component search for parts picked in the palette rather than typed:
-// the list and the line a typed search of them shows, one part included;
-// Empty when no character holds them all.
+// the list and the line a typed search of them shows, one part included,
+// with the same offers; Empty when no character holds them all.
 SearchOutcome ComponentList(const std::vector<ComponentCount> &parts, CharacterData &data, const RecordList &records);
 
 // The hentaigana list for a text (a kana, a code, a reading, "0" for all).

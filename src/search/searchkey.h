@@ -3,6 +3,7 @@
 #include "codepoint.h"
 
 #include <QString>
+#include <QStringList>
 
 // The search text read for every kind of search.
 struct SearchKey {
@@ -14,6 +15,9 @@ struct SearchKey {
     bool startsWithDigitOrKana = false;
     // text read as a whole number (decimal within 32-bit, or "0X" + hex)
     bool isWholeNumber = false;
+    // The Latin words of the text as typed (blanks between them, letter case
+    // kept), where the caller has them; empty otherwise.
+    QStringList words;
 };
 
 // Blanks removed, full-width ASCII made half-width, a-z upper-cased; empty

@@ -2,7 +2,8 @@
 # The searches beside the one typed: a hiragana reading lists its own glyphs
 # and F3 runs the katakana one the line over the grid offers; a number found
 # as a code point offers its 大漢和 reading the same way; full forms find
-# side forms (水可: 河); a name lists the family of each character.
+# side forms (水可: 河, one key from the name reading); a name lists the family
+# of each character.
 . "$(dirname "$0")/lib.sh"
 
 counted() { echo "Glyvant　検索数 : $1 件"; }
@@ -26,6 +27,13 @@ search_family 4888 U+4888 && {
     || fail "F3 after 4888: '$(xdotool getwindowname "$main")', expected $daikanwa"
 }
 
-search_listed 水可 && pass "水可 lists '$(xdotool getwindowname "$main")'"
+# 水可 reads as a name first (the families of 水 and 可); F3 lists the
+# characters holding both.
+if search_listed 水可; then
+  named=$(xdotool getwindowname "$main")
+  xdotool key F3
+  wait_until 30 title_changed "$named" && pass "水可 lists '$named', F3 '$(xdotool getwindowname "$main")'" \
+    || fail "F3 after 水可 left '$named'"
+fi
 close_main
 finish

@@ -84,14 +84,14 @@ frame_settled() {
 wait_frame() { wait_until "${2:-10}" frame_settled "$1"; }
 above() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE; }
 
-start_main() {
+start_main() { # [SECONDS]: how long the window may take to appear (30)
   (cd "$work/data" && exec "$work/bin/glyvant") >"$work/main.log" 2>&1 &
   main_pid=$!
   pids+=($main_pid)
-  main=$(wait_window '^Glyvant') || { fail "main window did not appear: $(tr '\n' ' ' <"$work/main.log")"; return 1; }
+  main=$(wait_window '^Glyvant' "${1:-30}") || { fail "main window did not appear: $(tr '\n' ' ' <"$work/main.log")"; return 1; }
   # what the program does after its first paint: the window icon comes last
   if [ -d "$icons" ]; then
-    wait_until 30 eval 'xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "= "' \
+    wait_until "${1:-30}" eval 'xprop -id "$main" _NET_WM_ICON 2>/dev/null | grep -q "= "' \
       || fail "the window icon was never set"
   fi
 }

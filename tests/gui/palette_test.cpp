@@ -241,8 +241,11 @@ TEST_F(PaletteOnFullDatabase, PicksListWhatTheTypedComponentsListAndDimTheRest)
     const QStringList picked = ListedCodes(form->glyphs());
     EXPECT_TRUE(Part<QLabel>(*form, "searchNote")->text().contains(QStringLiteral("部品 金 + 同")));
     EXPECT_EQ(p->foundLabel->text(), QStringLiteral("%1 字").arg(picked.size()));
-    // the same list as the components typed into the search box
-    EXPECT_EQ(picked, typedSearch(QStringLiteral("金同")));
+    // the same list as the components typed into the search box, which
+    // reads them as a name first and offers the components
+    typedSearch(QStringLiteral("金同"));
+    EXPECT_TRUE(form->runOfferedSearch());
+    EXPECT_EQ(picked, ListedCodes(form->glyphs()));
     // 雨 cannot occur with 金 and 同: dimmed, and Space on it picks nothing
     const int rain = indexOf(p, "雨");
     EXPECT_FALSE(p->palette().possible(rain));

@@ -223,6 +223,33 @@ TEST_F(FullDatabaseSearch, FamiliesRadicalsAndHentaigana)
     EXPECT_EQ(titleCount(), count(QStringLiteral("select count(*) as n from hentaikana where ucsparent='U+304B'")));
 }
 
+// A name shows each character's family and offers its components; F3 runs
+// them and offers the name back. Words keep their case in the box.
+TEST_F(FullDatabaseSearch, NameAndComponentsOneKeyApartAndWordsAsTyped)
+{
+    auto note = [this] { return Part<QLabel>(*form, "searchNote")->text(); };
+    search("田中");
+    EXPECT_TRUE(note().startsWith(QStringLiteral("文字ごと 田・中"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("部品 田 + 中 "))) << note().toStdString();
+    const int families = titleCount();
+    ASSERT_TRUE(form->runOfferedSearch());
+    EXPECT_TRUE(note().startsWith(QStringLiteral("部品 田 + 中"))) << note().toStdString();
+    EXPECT_TRUE(note().contains(QStringLiteral("文字ごと 田・中 %1 字").arg(families))) << note().toStdString();
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("田中"));
+    ASSERT_TRUE(form->runOfferedSearch());
+    EXPECT_EQ(titleCount(), families);
+
+    search("Big  Cat");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("Big Cat"));
+    search("cat");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("cat"));
+    ASSERT_FALSE(form->glyphs().empty());
+    EXPECT_EQ(form->glyphs().front().base, U'\u732B'); // 猫
+    EXPECT_TRUE(note().startsWith(QStringLiteral("意味 cat")));
+    search("mj014000");
+    EXPECT_EQ(Part<SearchBox>(*form, "searchBox")->text(), QStringLiteral("MJ014000"));
+}
+
 TEST_F(FullDatabaseSearch, TheRestOfTheRecordsComesOnceTheWindowIsPainted)
 {
     QSignalSpy painted(form.get(), &MainWindow::firstPainted);

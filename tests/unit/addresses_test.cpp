@@ -518,3 +518,39 @@ TEST_F(FullDatabaseAddresses, RadicalsAgreeWithUnihanWhereMjListsIt)
     EXPECT_EQ(hen->meaning, u("edge, margin, side, border"));
     EXPECT_EQ(hen->familySize, 16);
 }
+
+// A stroke is no radical's form (𡿨 is no 巛, 乛 and 𠃌 no 乙) unless a source
+// calls it the same character (the koseki register pairs 乚 with 乙); 西 is
+// drawn otherwise than 襾, so the characters that hold 西 hold no 襾.
+TEST_F(FullDatabaseAddresses, StrokesAndOwnShapesAreNoRadicalForms)
+{
+    auto chars = [this](const char *typed) {
+        const auto hit = find(u(typed));
+        if (!hit)
+            return QString();
+        return SelectText(db, "select group_concat(font, '') from basechar where MJcode in "
+                              "(select value from json_each(:Val1))",
+                          {{"Val1", u("[\"") + hit->mjCodes.join(u("\",\"")) + u("\"]")}});
+    };
+    const struct {
+        const char *typed, *never, *still;
+    } cases[] = {
+        {"川頁", "頫", "順"}, {"辶巛", "逃", "巡"}, {"巛水", "洮", "汌"},
+        {"乛亅", "扎", "了"}, {"人襾", "偤", "価"}, {"乙子", "", "乳"}, {"臼子", "", "學"},
+    };
+    for (const auto &c : cases) {
+        const QString found = chars(c.typed);
+        if (*c.never)
+            EXPECT_FALSE(found.contains(u(c.never))) << c.typed << " finds " << c.never;
+        EXPECT_TRUE(found.contains(u(c.still))) << c.typed << " lost " << c.still;
+    }
+    const auto formsOf = [this](const char *form) {
+        return SelectRows(db, "select part from partform where form=:Val1", {{"Val1", qint64(u(form).toUcs4().value(0))}})
+            .size();
+    };
+    for (const char *own : {"𡿨", "乛", "𠃌", "西"})
+        EXPECT_EQ(formsOf(own), 0u) << own;
+    EXPECT_EQ(formsOf("乚"), 1u);
+    EXPECT_EQ(formsOf("覀"), 1u);
+    EXPECT_EQ(formsOf("氵"), 1u);
+}

@@ -294,6 +294,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, FitFrameTable, ::testing::Values(
     FitCase{"NoScreenOnlyBoundsTheHeight", 10, 20, 577, 99999, {}, QRect(10, 20, 577, 32767)}),
     [](const auto &info) { return std::string(info.param.name); });
 
+struct FramedCase {
+    const char *name;
+    QRect wanted;
+    QMargins margins;
+    QRect area;
+    QRect client;
+};
+void PrintTo(const FramedCase &c, std::ostream *os) { *os << c.name; }
+class FramedClientTable : public ::testing::TestWithParam<FramedCase> {};
+// The client of a frame fitted into the area: the title bar counts in the
+// position as in the height, so the frame's bottom is the area's at most.
+TEST_P(FramedClientTable, TheWholeFrameLiesInTheArea)
+{
+    const FramedCase &c = GetParam();
+    const QRect got = FitFramedClient(c.wanted, c.margins, c.area, 200);
+    EXPECT_EQ(got, c.client) << got.x() << "," << got.y() << " " << got.width() << "x" << got.height();
+    const QRect frame = got.marginsAdded(c.margins);
+    if (c.area.height() >= 200 + c.margins.top() + c.margins.bottom())
+        EXPECT_TRUE(c.area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+}
+const QRect kSxga(0, 0, 1280, 1024);
+const QMargins kOpenbox(1, 20, 1, 5);
+INSTANTIATE_TEST_SUITE_P(Cases, FramedClientTable, ::testing::Values(
+    // the saved frame as tall as the screen, at its top right: 999 under a 20-px title bar
+    FramedCase{"AsTallAsTheScreen", QRect(717, 0, 563, 1024), kOpenbox, kSxga, QRect(718, 20, 561, 999)},
+    FramedCase{"FarOffAndTallerThanTheScreen", QRect(50000, -5000, 563, 99999), kOpenbox, kSxga, QRect(718, 20, 561, 999)},
+    FramedCase{"InsideStays", QRect(100, 50, 563, 554), kOpenbox, kSxga, QRect(101, 70, 561, 529)},
+    FramedCase{"BelowAPanel", QRect(100, 0, 563, 600), kOpenbox, QRect(0, 24, 1920, 1056), QRect(101, 44, 561, 575)},
+    FramedCase{"HangingBelowTheBottom", QRect(100, 900, 563, 600), kOpenbox, kSxga, QRect(101, 444, 561, 575)},
+    FramedCase{"NoMarginsTheFrameIsTheClient", QRect(0, -10, 561, 2000), QMargins(), kSxga, QRect(0, 0, 561, 1024)},
+    FramedCase{"NeverShorterThanTheLeast", QRect(0, 0, 563, 50), kOpenbox, kSxga, QRect(1, 20, 561, 200)},
+    FramedCase{"AScreenTooShortKeepsTheTopOnIt", QRect(0, 300, 563, 600), kOpenbox, QRect(0, 0, 800, 180), QRect(1, 20, 561, 200)},
+    FramedCase{"NoAreaOnlyTheLeast", QRect(5, 5, 563, 50), kOpenbox, QRect(), QRect(6, 25, 561, 200)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 // ---- which file is read, which is written ----
 
 namespace {

@@ -85,13 +85,82 @@ std::set<std::pair<char32_t, char32_t>> readPairs(Db &src, const std::string &sq
 // 現 for 玉) counts where most of the characters whose descriptions name
 // it are filed under the radical: descriptions write the top of 前 and 立
 // as 䒑, which CJKVI lists as 艸 on top, and the top of 今 and 木 as 𠆢.
+using Pairs = std::set<std::pair<char32_t, char32_t>>;
+
+// Pairs that the koseki register, Unicode's source separation or Unihan's
+// z-variants count as one character.
+Pairs sameCharacters(Db &src)
+{
+    return readPairs(src, "select subject, object from \"kdpv_koseki/variant\" "
+                          "union all select subject, object from \"kdpv_ucs-scs/variant\" "
+                          "union all select UCS, value from unihan_each_kZVariant");
+}
+
+std::map<char32_t, int> totalStrokes(Db &src)
+{
+    std::map<char32_t, int> m;
+    Stmt s(src, "select UCS, value from unihan_kTotalStrokes");
+    while (s.step()) {
+        const auto cps = decodeUtf8(s.text(0));
+        try {
+            if (cps.size() == 1)
+                m.emplace(cps[0], std::stoi(s.text(1)));
+        } catch (...) {
+        }
+    }
+    return m;
+}
+
+// Shapes that Unihan ties to a radical but that are no form of it unless a
+// source calls them the same character: a stroke that the CJK strokes block
+// stands for (乛 for ㇖, 𠃌, 𡿨: strokes of many characters that hold no 乙
+// or 巛), and a 常用 character that CJKVI lists as a form for no position,
+// with the radical's own stroke count (西 beside 襾: a character in daily use
+// drawn otherwise; the rarer forms so listed, 𦥑 of 臼 in 學, stay forms).
+std::set<char32_t> shapesOfTheirOwn(Db &src, const Pairs &same)
+{
+    std::set<char32_t> out;
+    std::map<char32_t, char32_t> radicalOf;
+    const auto strokes = totalStrokes(src);
+    std::set<char32_t> common;
+    {
+        Stmt j(src, "select 対応するUCS from mji where 漢字施策 like '%常用%'");
+        while (j.step())
+            if (const auto cps = decodeUtf8(j.text(0)); cps.size() == 1)
+                common.insert(cps[0]);
+    }
+    Stmt s(src, "select subject, object, comment from \"kdpv_cjkvi/radical-variant\" "
+                "where comment is not 'partial' order by rowid");
+    while (s.step()) {
+        const auto radical = decodeUtf8(s.text(0)), form = decodeUtf8(s.text(1));
+        if (radical.size() != 1 || form.size() != 1)
+            continue;
+        radicalOf.emplace(form[0], radical[0]);
+        if (same.count({radical[0], form[0]}))
+            continue;
+        const bool positional = !s.isNull(2) && !s.text(2).empty();
+        const auto f = strokes.find(form[0]), r = strokes.find(radical[0]);
+        if (!positional && common.count(form[0]) && f != strokes.end() && r != strokes.end()
+            && f->second == r->second)
+            out.insert(form[0]);
+    }
+    Stmt e(src, "select radical_character, radical_CJKUI from radeqv order by rowid");
+    while (e.step()) {
+        const auto from = decodeUtf8(e.text(0)), to = decodeUtf8(e.text(1));
+        if (from.size() != 1 || to.size() != 1 || from[0] < 0x31C0 || from[0] > 0x31EF)
+            continue;
+        const auto r = radicalOf.find(to[0]);
+        if (r == radicalOf.end() || !same.count({r->second, to[0]}))
+            out.insert(to[0]);
+    }
+    return out;
+}
+
 std::vector<std::pair<char32_t, char32_t>> variantForms(Db &src, const std::map<int, char32_t> &full,
-                                                        const std::map<char32_t, std::vector<RadicalStroke>> &strokes)
+                                                        const std::map<char32_t, std::vector<RadicalStroke>> &strokes,
+                                                        const Pairs &same)
 {
     std::vector<std::pair<char32_t, char32_t>> out;
-    const auto same = readPairs(src, "select subject, object from \"kdpv_koseki/variant\" "
-                               "union all select subject, object from \"kdpv_ucs-scs/variant\" "
-                               "union all select UCS, value from unihan_each_kZVariant");
     const auto otherCharacter = readPairs(src, "select subject, object from \"kdpv_cjkvi/non-cognate\"");
     std::map<char32_t, int> radicalOf;
     for (const auto &[number, c] : full)
@@ -175,11 +244,13 @@ FormGroups::FormGroups(Db &src)
         }
     }
     const auto strokes = readRadicalStrokes(src);
+    const Pairs same = sameCharacters(src);
+    const std::set<char32_t> ownShapes = shapesOfTheirOwn(src, same);
     // The radical a unified ideograph is a form of, with the test that
     // must hold besides no strokes beyond the radical.
     auto radicalFormOf = [&](char32_t c, bool plainEnough) -> std::optional<char32_t> {
         const auto it = strokes.find(c);
-        if (it == strokes.end() || !plainEnough)
+        if (it == strokes.end() || !plainEnough || ownShapes.count(c))
             return std::nullopt;
         for (const RadicalStroke &r : it->second)
             if (!r.simplified && r.residual <= 0)
@@ -210,7 +281,7 @@ FormGroups::FormGroups(Db &src)
                     add(cps[0], *f);
         }
     }
-    for (const auto &[form, radical] : variantForms(src, full, strokes))
+    for (const auto &[form, radical] : variantForms(src, full, strokes, same))
         if (!groups.count(form))
             add(form, radical);
     for (const auto &[radicalChar, unified] : equivalents)
