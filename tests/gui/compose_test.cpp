@@ -34,13 +34,14 @@ const QString kE010F = u("邉\U000E010F");
 const QString kE0110 = u("邉\U000E0110");
 const QString kKa = u("\U0001B017"); // a hentaigana of か
 
-// The platform with the texts its insertion was given.
+// The platform with the texts its insertions left: the plain platform
+// cannot paste, so each insertion ends with its text on the clipboard.
 struct RecordingPlatform : TestPlatform {
     QStringList inserted;
-    void insertText(const QString &text, const QList<QWidget *> &ours) override
+    RecordingPlatform()
     {
-        inserted << text;
-        TestPlatform::insertText(text, ours);
+        QObject::connect(this, &Platform::insertionImpossible,
+                         [this] { inserted << QGuiApplication::clipboard()->text(); });
     }
 };
 
