@@ -218,6 +218,8 @@ private:
     // The conversion window (Ctrl+R), made when first opened.
     void openShrinkWindow();
     ShrinkWindow *shrinkWindow = nullptr;
+    // The conversion window's key: its shortcut and its menu entry show it alike.
+    static constexpr const char *kShrinkWindowKey = "Ctrl+R";
     // The parts added for the information panel, the menu, the copy
     // message, the keyboard and the zoom (mainwindow_panel.cpp).
     void buildPanelParts();

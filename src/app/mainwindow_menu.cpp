@@ -208,7 +208,7 @@ std::unique_ptr<QMenu> MainWindow::contextMenu(MenuSite site)
         toggleInfoPanel();
     });
     addShrinkTargetEntries(*menu);
-    add("openShrink", QStringLiteral("縮退変換を開く"), QStringLiteral("Ctrl+R"), [this] { openShrinkWindow(); });
+    add("openShrink", QStringLiteral("縮退変換を開く"), QString::fromLatin1(kShrinkWindowKey), [this] { openShrinkWindow(); });
     addCellCodeEntry();
     const bool hasGlyph = glyphGrid->currentEntry().has_value();
     for (QAction *a : menu->actions())

@@ -73,7 +73,7 @@ void MainWindow::buildPanelParts()
     auto *codes = new QShortcut(QKeySequence(QStringLiteral("Ctrl+T")), this, this,
                                 [this] { setCellCode(NextCellCode(saved.cellCode)); }, Qt::ApplicationShortcut);
     codes->setObjectName(QStringLiteral("cellCodeShortcut"));
-    auto *shrink = new QShortcut(QKeySequence(QStringLiteral("Ctrl+R")), this, this, &MainWindow::openShrinkWindow,
+    auto *shrink = new QShortcut(QKeySequence(QString::fromLatin1(kShrinkWindowKey)), this, this, &MainWindow::openShrinkWindow,
                                  Qt::ApplicationShortcut);
     shrink->setObjectName(QStringLiteral("shrinkShortcut"));
 
